@@ -1,0 +1,53 @@
+# Shared build settings for every Wenzo target.
+add_library(wenzo_options INTERFACE)
+target_compile_options(wenzo_options INTERFACE -Wall -Wextra -Wpedantic)
+if(WENZO_WERROR)
+  target_compile_options(wenzo_options INTERFACE -Werror)
+endif()
+if(WENZO_SANITIZE)
+  target_compile_options(wenzo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                 -fno-sanitize-recover=undefined)
+  target_link_options(wenzo_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(wenzo_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+
+# wenzo_add_library(NAME SOURCES ... [LIBS ...]) — one static library per module.
+function(wenzo_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC wenzo_options ${ARG_LIBS})
+endfunction()
+
+# wenzo_add_executable(NAME SOURCES ... [LIBS ...])
+function(wenzo_add_executable name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE wenzo_options ${ARG_LIBS})
+endfunction()
+
+# wenzo_add_gtest(NAME SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s]) — one GoogleTest executable,
+# its cases registered with CTest one by one.
+function(wenzo_add_gtest name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE wenzo_options GTest::gtest GTest::gtest_main ${ARG_LIBS})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  set(_props TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "WENZO_SOURCE_DIR=${PROJECT_SOURCE_DIR};WENZO_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  if(ARG_LABELS)
+    list(APPEND _props LABELS "${ARG_LABELS}")
+  else()
+    list(APPEND _props LABELS unit)
+  endif()
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                       DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
+endfunction()
+
+# wenzo_add_benchmark(NAME SOURCES ... [LIBS ...]) — Google Benchmark executable; never a test.
+function(wenzo_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE wenzo_options benchmark::benchmark ${ARG_LIBS})
+endfunction()

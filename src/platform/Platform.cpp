@@ -1,0 +1,38 @@
+#include "platform/Platform.h"
+
+#include <cassert>
+
+#ifdef WENZO_HAVE_SIM
+std::unique_ptr<Platform> CreateSimPlatform();
+#endif
+#ifdef WENZO_HAVE_X11
+std::unique_ptr<Platform> CreateX11Platform(std::string* error);
+#endif
+
+namespace {
+Platform* g_platform = nullptr;
+}
+
+Platform& CurrentPlatform() {
+    assert(g_platform && "no platform set");
+    return *g_platform;
+}
+
+void SetCurrentPlatform(Platform* platform) { g_platform = platform; }
+
+std::unique_ptr<Platform> CreatePlatform(std::string_view backend, std::string* error) {
+#ifdef WENZO_HAVE_SIM
+    if (backend == "sim") {
+        return CreateSimPlatform();
+    }
+#endif
+#ifdef WENZO_HAVE_X11
+    if (backend == "x11") {
+        return CreateX11Platform(error);
+    }
+#endif
+    if (error) {
+        *error = "platform backend \"" + std::string(backend) + "\" is not available in this build";
+    }
+    return nullptr;
+}
