@@ -156,6 +156,20 @@ public:
     // Pixels per logical inch, horizontally and vertically.
     virtual Size ScreenDensity() = 0;
 
+    // The program's own top-level windows (main window, bug-report window), made known by the
+    // toolkit's native window id. Sets the window's class name where the platform allows it, so
+    // that FindWindow finds it by class. Returns the handle the other calls use for it.
+    virtual WindowHandle RegisterOwnWindow(uintptr_t nativeId, std::string_view className, std::string_view title) {
+        (void)className;
+        (void)title;
+        return static_cast<WindowHandle>(nativeId);
+    }
+    virtual void UnregisterOwnWindow(WindowHandle w) { (void)w; }
+
+    // What keeps this platform from seeing or driving other programs' windows (for example a Wayland
+    // session, or no input injection); empty when nothing does. Shown once at start-up.
+    virtual std::string StartupProblem() { return {}; }
+
     // --- clock ---
     virtual uint32_t TickCount() = 0;
     virtual void Sleep(uint32_t ms) = 0;
