@@ -166,14 +166,9 @@ BoardPoint PullTowardsLauncher(BoardPoint aim, BoardPoint launch) {
     return {x, TruncateToInt(LineYAtX(launch, aim, x))};
 }
 
-BoardPoint FindBestShotReference(const std::vector<Ball>& pieces, const Ball& currentPiece, int32_t leftWallX,
-                                 int32_t rightWallX, int32_t bankLimitY) {
-    const BoardPoint launch = currentPiece.Centre();
-    if (currentPiece.kind == kSpecialKind) {
-        return {launch.x, launch.y - kSpecialAimHeight};
-    }
-
-    Search search{pieces, currentPiece, launch, bankLimitY};
+ShotChoice SearchBestShot(const std::vector<Ball>& pieces, const Ball& currentPiece, int32_t leftWallX,
+                          int32_t rightWallX, int32_t bankLimitY) {
+    Search search{pieces, currentPiece, currentPiece.Centre(), bankLimitY};
     for (int pass = 0; pass < kPasses; ++pass) {
         search.DirectShots(currentPiece.kind);
         search.BankShots(currentPiece.kind, leftWallX);
@@ -182,8 +177,18 @@ BoardPoint FindBestShotReference(const std::vector<Ball>& pieces, const Ball& cu
     if (search.bestAim == kNoPoint) {
         search.Fallback();
     }
-    if (search.bestAim == kNoPoint) {
+    return {search.bestScore, search.bestAim};
+}
+
+BoardPoint FindBestShotReference(const std::vector<Ball>& pieces, const Ball& currentPiece, int32_t leftWallX,
+                                 int32_t rightWallX, int32_t bankLimitY) {
+    const BoardPoint launch = currentPiece.Centre();
+    if (currentPiece.kind == kSpecialKind) {
+        return {launch.x, launch.y - kSpecialAimHeight};
+    }
+    const ShotChoice choice = SearchBestShot(pieces, currentPiece, leftWallX, rightWallX, bankLimitY);
+    if (choice.aim == kNoPoint) {
         return kNoPoint;
     }
-    return PullTowardsLauncher(search.bestAim, launch);
+    return PullTowardsLauncher(choice.aim, launch);
 }
