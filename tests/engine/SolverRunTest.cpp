@@ -48,11 +48,20 @@ protected:
         return {aim.x, aim.y};
     }
 
+    // A call that starts a search answers empty unless the worker already finished; it never hands
+    // back the result of an earlier board.
+    void ExpectStartAnswer(const std::vector<int32_t>& answer) const {
+        if (!answer.empty()) {
+            EXPECT_EQ(answer, Expected());
+        }
+    }
+
     Engine engine;
 };
 
 TEST_F(SolverRunTest, FirstCallStartsASearchAndAnswersWhenItEnds) {
-    EXPECT_TRUE(engine.RequestShot(kInPlay).empty());
+    Solver().shotResult.Store({1, 1});
+    ExpectStartAnswer(engine.RequestShot(kInPlay));
     EXPECT_EQ(Solver().lastStartedSnapshot, kInPlay);
     ASSERT_TRUE(WaitForWorker());
     EXPECT_EQ(engine.RequestShot(kInPlay), Expected());
@@ -91,7 +100,9 @@ TEST_F(SolverRunTest, AfterAMarkerTheSameBoardIsSearchedAgain) {
     engine.RequestShot(kInPlay);
     ASSERT_TRUE(WaitForWorker());
     engine.RequestShot("...X..X.");
-    EXPECT_TRUE(engine.RequestShot(kInPlay).empty()) << "result cleared for the new search";
+    Solver().shotResult.Store({1, 1});
+    ExpectStartAnswer(engine.RequestShot(kInPlay));
+    EXPECT_EQ(Solver().lastStartedSnapshot, kInPlay) << "new search started";
     ASSERT_TRUE(WaitForWorker());
     EXPECT_EQ(engine.RequestShot(kInPlay), Expected());
 }
@@ -111,7 +122,7 @@ TEST_F(SolverRunTest, ChangedBoardDuringASearchWaitsForItsEnd) {
     EXPECT_EQ(Solver().lastKind, 3) << "no search started";
 
     Solver().Thinking.store(false, std::memory_order_release);
-    EXPECT_TRUE(engine.RequestShot(kInPlay).empty());
+    ExpectStartAnswer(engine.RequestShot(kInPlay));
     EXPECT_EQ(Solver().lastKind, 4);
     ASSERT_TRUE(WaitForWorker());
     EXPECT_EQ(engine.RequestShot(kInPlay), Expected());
@@ -144,7 +155,8 @@ TEST_F(SolverRunTest, ResultStaysUntilTheBoardChanges) {
     ASSERT_TRUE(WaitForWorker());
     const std::vector<int32_t> first = engine.RequestShot(kInPlay);
     Board().pieces.pop_back();
-    EXPECT_TRUE(engine.RequestShot(kInPlay).empty()) << "fewer pieces start a new search";
+    ExpectStartAnswer(engine.RequestShot(kInPlay));
+    EXPECT_EQ(Solver().lastPieceCount, Engine::CountPieces()) << "fewer pieces start a new search";
     ASSERT_TRUE(WaitForWorker());
     EXPECT_EQ(engine.RequestShot(kInPlay), Expected());
     EXPECT_EQ(first.size(), 2u);
