@@ -33,7 +33,9 @@ bool ParseInt(const std::string& word, int32_t low, int32_t high, int32_t& value
     return true;
 }
 
-bool IsCell(char c) { return c == '.' || (c >= '1' && c <= '9'); }
+bool IsCell(char c) {
+    return c == '.' || (c >= '1' && c <= '9');
+}
 
 }  // namespace
 

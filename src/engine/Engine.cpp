@@ -124,7 +124,9 @@ int32_t Engine::CountPieces(const std::vector<Ball>& list) {
     return count;
 }
 
-int32_t Engine::CountPieces() { return CountPieces(Board().pieces); }
+int32_t Engine::CountPieces() {
+    return CountPieces(Board().pieces);
+}
 
 std::vector<Ball> Engine::MirrorBoard(const std::vector<Ball>& list, int32_t wallX) {
     std::vector<Ball> mirrored = list;

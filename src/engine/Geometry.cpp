@@ -6,7 +6,9 @@
 namespace {
 
 // Wrapping 32-bit arithmetic: the documented integer results without signed-overflow UB.
-int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+int32_t Wrap(int64_t v) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+}
 
 struct Slope {
     float m;
@@ -56,13 +58,21 @@ BoardPoint RectCenter(int32_t left, int32_t top, int32_t right, int32_t bottom) 
     return {Wrap(left + (int64_t{right} - left + 1) / 2), Wrap(top + (int64_t{bottom} - top + 1) / 2)};
 }
 
-bool NearlyEqual(float a, float b) { return std::fabs(static_cast<double>(a) - static_cast<double>(b)) < 0.01; }
+bool NearlyEqual(float a, float b) {
+    return std::fabs(static_cast<double>(a) - static_cast<double>(b)) < 0.01;
+}
 
-bool DefinitelyLess(float a, float b) { return !NearlyEqual(a, b) && a < b; }
+bool DefinitelyLess(float a, float b) {
+    return !NearlyEqual(a, b) && a < b;
+}
 
-bool LessOrNear(float a, float b) { return NearlyEqual(a, b) || a < b; }
+bool LessOrNear(float a, float b) {
+    return NearlyEqual(a, b) || a < b;
+}
 
-bool GreaterOrNear(float a, float b) { return NearlyEqual(a, b) || a > b; }
+bool GreaterOrNear(float a, float b) {
+    return NearlyEqual(a, b) || a > b;
+}
 
 int32_t TruncateToInt(float v) {
     // 2^31 is exactly representable; anything at or beyond it does not fit.

@@ -16,6 +16,10 @@ inline constexpr std::size_t kSnapshotLength = 8;
 inline constexpr std::string_view kEmptySnapshot = "........";
 
 // Positions beyond the text read as "not seen", so a short text can never be read out of range.
-inline bool HasMarker(std::string_view text, std::size_t pos) { return pos < text.size() && text[pos] == 'X'; }
+inline bool HasMarker(std::string_view text, std::size_t pos) {
+    return pos < text.size() && text[pos] == 'X';
+}
 
-inline std::string EmptySnapshot() { return std::string(kEmptySnapshot); }
+inline std::string EmptySnapshot() {
+    return std::string(kEmptySnapshot);
+}

@@ -35,25 +35,26 @@ void RunSearch(benchmark::State& state, const std::vector<std::string>& rows, in
     state.counters["pieces"] = static_cast<double>(board.pieces.size());
 }
 
-void BM_EmptyBoard(benchmark::State& state) { RunSearch(state, {}, 3); }
+void BM_EmptyBoard(benchmark::State& state) {
+    RunSearch(state, {}, 3);
+}
 
 void BM_HalfBoard(benchmark::State& state) {
-    RunSearch(state,
-              {"112233445", "122334455", "551122334", "455112233", "344551122", "234455112"}, 3);
+    RunSearch(state, {"112233445", "122334455", "551122334", "455112233", "344551122", "234455112"}, 3);
 }
 
 void BM_FullBoard(benchmark::State& state) {
     RunSearch(state,
-              {"123456781", "234567812", "345678123", "456781234", "567812345", "678123456", "781234567",
-               "812345678", "123456781", "234567812", "345622123", "456781234"},
+              {"123456781", "234567812", "345678123", "456781234", "567812345", "678123456", "781234567", "812345678",
+               "123456781", "234567812", "345622123", "456781234"},
               2);
 }
 
 // Every piece of the launcher's kind except a few breaks: every one is a candidate with a full scan.
 void BM_WorstCase(benchmark::State& state) {
     RunSearch(state,
-              {"111111111", "111111111", "111121111", "111111111", "111111111", "112111211", "111111111",
-               "111111111", "111121111", "111111111", "111111111", "121111121"},
+              {"111111111", "111111111", "111121111", "111111111", "111111111", "112111211", "111111111", "111111111",
+               "111121111", "111111111", "111111111", "121111121"},
               1);
 }
 

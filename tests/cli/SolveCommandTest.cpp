@@ -33,11 +33,12 @@ Outcome RunCli(const std::string& args) {
     return outcome;
 }
 
-std::string Example(const std::string& name) { return std::string("'") + WENZO_EXAMPLE_BOARDS + "/" + name + "'"; }
+std::string Example(const std::string& name) {
+    return std::string("'") + WENZO_EXAMPLE_BOARDS + "/" + name + "'";
+}
 
 std::string WriteBoard(const std::string& name, const std::string& text) {
-    const std::string path =
-        ::testing::TempDir() + "wenzo-cli-" + std::to_string(getpid()) + "-" + name + ".txt";
+    const std::string path = ::testing::TempDir() + "wenzo-cli-" + std::to_string(getpid()) + "-" + name + ".txt";
     std::ofstream(path) << text;
     return path;
 }

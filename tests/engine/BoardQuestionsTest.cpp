@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "TestBoards.h"
 #include "engine/Engine.h"
 #include "engine/ShotSearch.h"
-#include "TestBoards.h"
 
 namespace {
 
@@ -18,18 +18,23 @@ struct GroupCase {
 TEST(GroupSize, CountsSameKindPiecesOneGridStepApart) {
     const GroupCase cases[] = {
         {"lonely piece", {Ball(100, 100, 1), Ball(133, 100, 2)}, Ball(100, 100, 1), 1},
-        {"row of three from the left", {Ball(100, 100, 1), Ball(133, 100, 1), Ball(166, 100, 1)}, Ball(100, 100, 1),
+        {"row of three from the left", {Ball(100, 100, 1), Ball(133, 100, 1), Ball(166, 100, 1)}, Ball(100, 100, 1), 3},
+        {"row of three from the middle",
+         {Ball(100, 100, 1), Ball(133, 100, 1), Ball(166, 100, 1)},
+         Ball(133, 100, 1),
          3},
-        {"row of three from the middle", {Ball(100, 100, 1), Ball(133, 100, 1), Ball(166, 100, 1)},
-         Ball(133, 100, 1), 3},
-        {"other kind in the middle splits the row", {Ball(100, 100, 1), Ball(133, 100, 2), Ball(166, 100, 1)},
-         Ball(100, 100, 1), 1},
+        {"other kind in the middle splits the row",
+         {Ball(100, 100, 1), Ball(133, 100, 2), Ball(166, 100, 1)},
+         Ball(100, 100, 1),
+         1},
         {"diagonal 16 across rows", {Ball(100, 100, 1), Ball(116, 132, 1)}, Ball(100, 100, 1), 2},
         {"diagonal 17 across rows", {Ball(100, 100, 1), Ball(83, 132, 1)}, Ball(100, 100, 1), 2},
         {"49 apart across rows is not adjacent", {Ball(100, 100, 1), Ball(149, 132, 1)}, Ball(100, 100, 1), 1},
         {"two rows apart is not adjacent", {Ball(100, 100, 1), Ball(100, 164, 1)}, Ball(100, 100, 1), 1},
         {"chain listed far end first needs another sweep",
-         {Ball(199, 100, 1), Ball(166, 100, 1), Ball(133, 100, 1), Ball(100, 100, 1)}, Ball(100, 100, 1), 4},
+         {Ball(199, 100, 1), Ball(166, 100, 1), Ball(133, 100, 1), Ball(100, 100, 1)},
+         Ball(100, 100, 1),
+         4},
         {"start outside the list still counts itself", {Ball(133, 100, 1)}, Ball(100, 100, 1), 2},
     };
     for (const GroupCase& c : cases) {
@@ -63,17 +68,17 @@ TEST(IsPathClear, BlocksOnlyPiecesOnTheWayWithinClearance) {
     const Ball launch(200, 500, 1);
     const Ball target(200, 100, 1);
     const PathCase cases[] = {
-        {"vertical line, piece 26 pixels aside blocks at 26.5", {200, 130}, {target, Ball(226, 300, 2)}, 26.5f,
-         false},
+        {"vertical line, piece 26 pixels aside blocks at 26.5", {200, 130}, {target, Ball(226, 300, 2)}, 26.5f, false},
         {"vertical line, piece 27 pixels aside passes at 26.5", {200, 130}, {target, Ball(227, 300, 2)}, 26.5f, true},
-        {"piece exactly at the clearance counts as in the path", {200, 130}, {target, Ball(226, 300, 2)}, 26.0f,
-         false},
+        {"piece exactly at the clearance counts as in the path", {200, 130}, {target, Ball(226, 300, 2)}, 26.0f, false},
         {"piece higher than aim and launcher never blocks", {200, 130}, {target, Ball(200, 50, 2)}, 26.5f, true},
         {"piece on the aim row beyond the aim never blocks", {100, 400}, {target, Ball(80, 400, 2)}, 26.5f, true},
-        {"piece on the aim row nearer the launcher is tested", {100, 400}, {target, Ball(120, 400, 2)}, 26.5f,
+        {"piece on the aim row nearer the launcher is tested", {100, 400}, {target, Ball(120, 400, 2)}, 26.5f, false},
+        {"same kind but not joined to the target blocks",
+         {200, 130},
+         {target, Ball(200, 300, 1), Ball(200, 268, 1)},
+         26.5f,
          false},
-        {"same kind but not joined to the target blocks", {200, 130}, {target, Ball(200, 300, 1), Ball(200, 268, 1)},
-         26.5f, false},
         {"kind 0 is ignored", {200, 130}, {target, Ball(200, 300, 0)}, 26.5f, true},
         {"piece at the aim point is ignored", {200, 300}, {target, Ball(200, 300, 2)}, 26.5f, true},
     };

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "TestBoards.h"
 #include "engine/BoardState.h"
 #include "engine/Engine.h"
 #include "engine/ShotSearch.h"
-#include "TestBoards.h"
 
 namespace {
 
@@ -23,7 +23,9 @@ TEST(FindBestShot, SpecialKindAimsStraightUp) {
     }
 }
 
-TEST(FindBestShot, EmptyBoardFindsNothing) { EXPECT_EQ((Scenario{{}, 1}).Find(), kNoPoint); }
+TEST(FindBestShot, EmptyBoardFindsNothing) {
+    EXPECT_EQ((Scenario{{}, 1}).Find(), kNoPoint);
+}
 
 TEST(FindBestShot, WithoutOwnKindFallsBackToHighestReachablePiece) {
     const Scenario s{FromRows({"....2....", ".........", ".3......."}), 1};
@@ -61,11 +63,14 @@ TEST(FindBestShot, LargerGroupWinsWhereverItLies) {
 TEST(FindBestShot, EqualGroupsPreferTheLowerOneOnlyNearTheLauncher) {
     const GroupChoiceCase cases[] = {
         {"board far from the launcher keeps the first in list order",
-         {"11.......", ".........", ".........", "......11."}, 2.0f, 68},
+         {"11.......", ".........", ".........", "......11."},
+         2.0f,
+         68},
         {"board within 100 pixels of the launcher takes the lower",
          {"11.......", ".........", ".........", "......11.", ".........", ".........", ".........", ".........",
           ".........", ".........", ".........", "2........"},
-         2.0f, 164},
+         2.0f,
+         164},
     };
     for (const GroupChoiceCase& c : cases) {
         const ShotChoice choice = Scenario{FromRows(c.rows), 1}.Search();

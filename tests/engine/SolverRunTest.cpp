@@ -6,11 +6,11 @@
 #include <thread>
 #include <vector>
 
+#include "TestBoards.h"
 #include "engine/BoardState.h"
 #include "engine/Engine.h"
 #include "engine/SnapshotText.h"
 #include "engine/SolverRun.h"
-#include "TestBoards.h"
 
 namespace {
 
