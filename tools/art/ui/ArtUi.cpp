@@ -65,8 +65,8 @@ Canvas Skin() {
     c.Fill(0, 183, kSkinW, 186, And(RoundRect(6, 9.5, 221, 185, 3), Rect(6, 184, 221, 185)), Hex(0x7d90b5, 0.35));
 
     // STATS: two light bars; slots 2 and 3 share the first, slot 4 has the second.
-    LightBar(c, 6, 190, 110.5, 206);
-    LightBar(c, 112.5, 190, 221, 206);
+    LightBar(c, 6, 190, 108.5, 206);
+    LightBar(c, 110, 190, 221, 206);
     LightBar(c, 6, 208.5, 221, 225);
     Title(c, "STATS", 193, 216, Hex(0x5d6b86));
 
