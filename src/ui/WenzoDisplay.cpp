@@ -11,9 +11,9 @@ namespace {
 constexpr int kSkinId = 156;
 constexpr int kHintMarkId = 158;
 constexpr QPoint kNoHint{-1, -1};
-constexpr std::array<QPoint, WenzoDisplay::kMarkerCount> kAnchors = {
-    QPoint(60, 60), QPoint(60, 80), QPoint(60, 80), QPoint(60, 80),
-    QPoint(40, 60), QPoint(60, 80), QPoint(60, 80), QPoint(60, 80)};
+constexpr std::array<QPoint, WenzoDisplay::kMarkerCount> kAnchors = {QPoint(60, 60), QPoint(60, 80), QPoint(60, 80),
+                                                                     QPoint(60, 80), QPoint(40, 60), QPoint(60, 80),
+                                                                     QPoint(60, 80), QPoint(60, 80)};
 // Only the first five snapshot positions have pictures worth showing instead of the board.
 constexpr int kPicturePositions = 5;
 

@@ -35,8 +35,7 @@ void Title(Canvas& c, const char* text, double x, double y, Rgba colour) {
 
 void LightBar(Canvas& c, double x0, double y0, double x1, double y1) {
     c.Fill(0, 0, kSkinW, kSkinH, RoundRect(x0 - 1, y0 - 1, x1 + 1, y1 + 1, 4), Hex(0x0a0e16, 0.9));
-    c.Fill(0, 0, kSkinW, kSkinH, RoundRect(x0, y0, x1, y1, 3),
-           VerticalGradient(y0, Hex(0xf4f7fc), y1, Hex(0xbfcbe0)));
+    c.Fill(0, 0, kSkinW, kSkinH, RoundRect(x0, y0, x1, y1, 3), VerticalGradient(y0, Hex(0xf4f7fc), y1, Hex(0xbfcbe0)));
     c.Fill(0, 0, kSkinW, kSkinH, And(RoundRect(x0 + 1, y0 + 1, x1 - 1, y1, 2), Rect(x0, y0, x1, y0 + 2)),
            Hex(0xffffff, 0.7));
 }
@@ -72,11 +71,13 @@ Canvas Skin() {
 
     // Button well, from row 232 so the collapsed window starts on its top edge.
     Bevel(c, 2, 232, 225, 304, 6, kEdgeDark, Hex(0x1d2538));
-    c.Fill(0, 232, kSkinW, 304, RoundRect(3, 233, 225, 304, 5), VerticalGradient(233, Hex(0x182030), 304, Hex(0x222b3f)));
+    c.Fill(0, 232, kSkinW, 304, RoundRect(3, 233, 225, 304, 5),
+           VerticalGradient(233, Hex(0x182030), 304, Hex(0x222b3f)));
     c.Fill(0, 303, kSkinW, 305, Rect(8, 303.5, 219, 304.5), Hex(0x6a7ea6, 0.35));
 
     // Dark bottom bar: status line in white, and the news strip / clock on the right.
-    c.Fill(0, 305, kSkinW, kSkinH, Rect(0, 305, kSkinW, kSkinH), VerticalGradient(305, Hex(0x0d1119), kSkinH, Hex(0x04060a)));
+    c.Fill(0, 305, kSkinW, kSkinH, Rect(0, 305, kSkinW, kSkinH),
+           VerticalGradient(305, Hex(0x0d1119), kSkinH, Hex(0x04060a)));
     c.Fill(0, 305, kSkinW, 306, Rect(0, 305, kSkinW, 306), Hex(0x5d6f94, 0.6));
     c.Fill(148, 307, 150, 326, Rect(148, 308, 149, 325), Hex(0x2d3a55));
     c.Fill(149, 307, 151, 326, Rect(149, 308, 150, 325), Hex(0x000000, 0.6));
@@ -99,20 +100,20 @@ struct FaceStyle {
 
 Canvas Face(const Canvas& skin, int x, int y, const char* word, const FaceStyle& s) {
     Canvas c = skin.Crop(x, y, kFaceW, kFaceH);
-    const Inside all = Rect(0, 0, kFaceW, kFaceH);
     c.Fill(0, 0, kFaceW, kFaceH, Stadium(0.5, 1, 106.5, 32), Hex(0x000000, 0.35));
     c.Fill(0, 0, kFaceW, kFaceH, Stadium(0.5, 0.5, 106.5, 31.5), Hex(0x0b0d12));
     c.Fill(0, 0, kFaceW, kFaceH, Stadium(1.5, 1.5, 105.5, 30.5), VerticalGradient(1.5, s.top, 30.5, s.bottom));
     // Gloss on the upper half and a soft rim light at the bottom.
-    c.Fill(0, 0, kFaceW, kFaceH, Stadium(6, 2.5, 101, 15), VerticalGradient(2.5, Hex(0xffffff, s.gloss), 15, Hex(0xffffff, 0.04)));
-    c.Fill(0, 0, kFaceW, kFaceH, And(Stadium(1.5, 1.5, 105.5, 30.5), Not(Stadium(3, 1.5, 104, 29.5))), Hex(0xffffff, 0.18));
+    c.Fill(0, 0, kFaceW, kFaceH, Stadium(6, 2.5, 101, 15),
+           VerticalGradient(2.5, Hex(0xffffff, s.gloss), 15, Hex(0xffffff, 0.04)));
+    c.Fill(0, 0, kFaceW, kFaceH, And(Stadium(1.5, 1.5, 105.5, 30.5), Not(Stadium(3, 1.5, 104, 29.5))),
+           Hex(0xffffff, 0.18));
 
     const StrokeFont font(10, 2.1);
     const double tx = (kFaceW - font.TextWidth(word)) / 2 + s.textShift;
     const double ty = 11 + s.textShift;
     c.Fill(0, 0, kFaceW, kFaceH, font.Shape(word, tx, ty + 1), s.emboss);
     c.Fill(0, 0, kFaceW, kFaceH, font.Shape(word, tx, ty), s.text);
-    (void)all;
     return c;
 }
 
@@ -134,7 +135,8 @@ Canvas ProgramIcon(int size) {
     c.Fill(0, 0, size, size, Circle(cx, cy, r), [=](double x, double y) {
         const double d2 = ((x - hx) * (x - hx) + (y - hy) * (y - hy)) / (r * r * 1.9);
         const double t = d2 > 1 ? 1.0 : d2;
-        return t < 0.25 ? Mix(Hex(0xc8ecff), Hex(0x3f9df0), t / 0.25) : Mix(Hex(0x3f9df0), Hex(0x0b3787), (t - 0.25) / 0.75);
+        return t < 0.25 ? Mix(Hex(0xc8ecff), Hex(0x3f9df0), t / 0.25)
+                        : Mix(Hex(0x3f9df0), Hex(0x0b3787), (t - 0.25) / 0.75);
     });
     c.Fill(0, 0, size, size, Ellipse(s * 0.40, s * 0.30, s * 0.17, s * 0.10), Hex(0xffffff, 0.55));
     const Rgba red = Hex(0xff3030);
@@ -191,8 +193,12 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(root / "bitmaps", ec);
     std::filesystem::create_directories(root / "icons", ec);
     bool ok = true;
-    auto bmp = [&](int id, const Canvas& c) { ok &= WriteBmp((root / "bitmaps" / (std::to_string(id) + ".bmp")).string(), c); };
-    auto png = [&](const std::string& name, const Canvas& c) { ok &= WritePng((root / "icons" / (name + ".png")).string(), c); };
+    auto bmp = [&](int id, const Canvas& c) {
+        ok &= WriteBmp((root / "bitmaps" / (std::to_string(id) + ".bmp")).string(), c);
+    };
+    auto png = [&](const std::string& name, const Canvas& c) {
+        ok &= WritePng((root / "icons" / (name + ".png")).string(), c);
+    };
 
     const Canvas skin = Skin();
     bmp(156, skin);
