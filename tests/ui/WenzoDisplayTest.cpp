@@ -150,3 +150,15 @@ TEST_F(Display, BackgroundIsTheSkinBehindTheControl) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DisplayWithoutPlayfield, AimPointBeforeThePlayfieldIsKnownShowsNoMark) {
+    WenzoDisplay display;
+    display.SetHint(std::vector<std::int32_t>{100, 100});
+    EXPECT_EQ(display.HintPoint(0), QPoint(-1, -1));
+    display.SetHint(std::vector<std::int32_t>{2});
+    EXPECT_EQ(display.HintPoint(0), QPoint(60, 80));
+}
+
+}  // namespace
