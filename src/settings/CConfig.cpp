@@ -17,7 +17,9 @@ std::string& ConfigOverride() {
 
 CConfig::CConfig() : path(ConfigOverride().empty() ? DefaultPath() : ConfigOverride()) {}
 
-void CConfig::SetConfigPath(std::string configPath) { ConfigOverride() = std::move(configPath); }
+void CConfig::SetConfigPath(std::string configPath) {
+    ConfigOverride() = std::move(configPath);
+}
 
 std::string CConfig::DefaultPath() {
     std::string folder = GetProgramFolder();

@@ -12,7 +12,9 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -20,7 +22,9 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -78,7 +82,9 @@ Parsed ParseLine(std::string_view line) {
     return p;
 }
 
-std::string_view LineText(std::string_view text, const Line& l) { return text.substr(l.begin, l.end - l.begin); }
+std::string_view LineText(std::string_view text, const Line& l) {
+    return text.substr(l.begin, l.end - l.begin);
+}
 
 // Index of the first line of the first matching section's header, or lines.size().
 std::size_t FindSection(std::string_view text, const std::vector<Line>& lines, std::string_view section) {
@@ -230,22 +236,24 @@ IniFile::LoadResult IniFile::LoadFile(const std::string& path, std::string& text
         ::close(fd);
         return LoadResult::Failed;
     }
-    std::string buf(kMaxFileSize + 1, '\0');
-    std::size_t got = 0;
-    while (got < buf.size()) {
-        ssize_t n = ::read(fd, buf.data() + got, buf.size() - got);
+    // Read in chunks up to one byte past the limit: the size seen by fstat may change meanwhile.
+    char chunk[65536];
+    while (text.size() <= kMaxFileSize) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
+            text.clear();
             return LoadResult::Failed;
         }
         if (n == 0) break;
-        got += static_cast<std::size_t>(n);
+        text.append(chunk, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    if (got > kMaxFileSize) return LoadResult::Failed;
-    buf.resize(got);
-    text = std::move(buf);
+    if (text.size() > kMaxFileSize) {
+        text.clear();
+        return LoadResult::Failed;
+    }
     return LoadResult::Ok;
 }
 

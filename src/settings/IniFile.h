@@ -30,8 +30,7 @@ public:
     // replaced atomically; false when nothing was written.
     bool Write(std::string_view section, std::string_view key, std::string_view value) const;
 
-    static std::optional<std::string> FindValue(std::string_view text, std::string_view section,
-                                                std::string_view key);
+    static std::optional<std::string> FindValue(std::string_view text, std::string_view section, std::string_view key);
     static std::string SetValue(std::string_view text, std::string_view section, std::string_view key,
                                 std::string_view value);
     // Leading white space, an optional sign and decimal digits; 0 when there are none.

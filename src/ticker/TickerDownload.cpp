@@ -73,8 +73,14 @@ std::optional<std::string> DownloadTickerFile(const std::string& url, const Down
     return std::move(sink.data);
 }
 
-std::string DefaultTickerUrl() { return WENZO_TICKER_URL; }
+std::string DefaultTickerUrl() {
+    return WENZO_TICKER_URL;
+}
 
-std::string TickerUrl() { return UrlOverride().empty() ? DefaultTickerUrl() : UrlOverride(); }
+std::string TickerUrl() {
+    return UrlOverride().empty() ? DefaultTickerUrl() : UrlOverride();
+}
 
-void SetTickerUrl(std::string url) { UrlOverride() = std::move(url); }
+void SetTickerUrl(std::string url) {
+    UrlOverride() = std::move(url);
+}

@@ -5,7 +5,9 @@
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // Like "%d": white space, a sign and at least one digit. Saturates at limit so that the later
 // arithmetic on the value (month - 1, year - 1900, hour + 12) cannot overflow.
@@ -103,8 +105,8 @@ bool ParseTickerFile(std::string_view text, std::vector<TickerRecord>& records) 
     return true;
 }
 
-void BuildTickerText(const std::vector<TickerRecord>& records, const std::vector<std::string>& keywords,
-                     int counter, std::string& out, std::time_t now) {
+void BuildTickerText(const std::vector<TickerRecord>& records, const std::vector<std::string>& keywords, int counter,
+                     std::string& out, std::time_t now) {
     for (const TickerRecord& r : records) {
         if (std::find(keywords.begin(), keywords.end(), r.keyword) == keywords.end()) continue;
         if (counter >= r.displayCount) continue;

@@ -15,5 +15,5 @@ bool ParseTickerFile(std::string_view text, std::vector<TickerRecord>& records);
 bool ParseTickerDateTime(std::string_view line, std::tm& out);
 
 // Appends to out the messages of the records active at now, joined by " ... ".
-void BuildTickerText(const std::vector<TickerRecord>& records, const std::vector<std::string>& keywords,
-                     int counter, std::string& out, std::time_t now);
+void BuildTickerText(const std::vector<TickerRecord>& records, const std::vector<std::string>& keywords, int counter,
+                     std::string& out, std::time_t now);

@@ -1,5 +1,3 @@
-#include "settings/IniFile.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -10,6 +8,7 @@
 
 #include "TempDir.h"
 #include "settings/CConfig.h"
+#include "settings/IniFile.h"
 
 namespace {
 
@@ -21,7 +20,9 @@ struct FindCase {
     std::optional<std::string> expected;
 };
 
-void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FindCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IniFind : public testing::TestWithParam<FindCase> {};
 
@@ -44,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"KeyWithoutColonIsAnotherKey", "[SPEED]\nPlaySpeed=5\n", "SPEED", "PlaySpeed:", std::nullopt},
         FindCase{"KeyInOtherSection", "[A]\nk=1\n[B]\n", "B", "k", std::nullopt},
         FindCase{"EntryBeforeAnySection", "k=1\n[S]\n", "S", "k", std::nullopt},
-        FindCase{"NoLineEnd", "[S]\nk=7", "S", "k", "7"},
-        FindCase{"EmptyValue", "[S]\nk=\n", "S", "k", ""}),
+        FindCase{"NoLineEnd", "[S]\nk=7", "S", "k", "7"}, FindCase{"EmptyValue", "[S]\nk=\n", "S", "k", ""}),
     [](const testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
 
 TEST(IniFind, NulInsideValueEndsTheValue) {
@@ -181,9 +181,25 @@ TEST_F(IniFileOnDisk, LineBreaksInNamesOrValuesAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+TEST_F(IniFileOnDisk, OddFilesReadWithoutHarm) {
+    std::mt19937 rng(3);
+    std::string binary(100000, '\0');
+    for (char& c : binary) c = static_cast<char>(rng() & 0xff);
+    std::string withNul = std::string("[A]") + '\0' + "\na=5\n[B]\nb=6" + '\0' + "\n";
+    const std::pair<std::string, int> cases[] = {
+        {"[A]\r\na=5", 5}, {"[A]\ra=5\r", 9}, {withNul, 5}, {binary, 9}, {binary + "\n[A]\na=5\n", 5}};
+    for (const auto& [text, expected] : cases) {
+        TempDir::Put(path, text);
+        EXPECT_EQ(CConfig(path).ReadInt("A", "a", 9), expected);
+    }
+    EXPECT_EQ(CConfig(path).ReadInt("B", "b", 9), 9);
+    EXPECT_TRUE(CConfig(path).WriteInt("B", "b", 1));
+    EXPECT_EQ(TempDir::Get(path).substr(0, binary.size()), binary);
+}
+
 TEST(IniFuzz, ArbitraryBytesNeverCrashAndWritesReadBack) {
     std::mt19937 rng(7);
-    const std::string alphabet = std::string("[]=\r\n \t\"';abcAB:01-", 20) + std::string(1, '\0') + "\xff";
+    const std::string alphabet = std::string("[]=\r\n \t\"';abcAB:01-") + '\0' + '\xff';
     for (int round = 0; round < 400; ++round) {
         std::string text;
         std::size_t len = rng() % 200;

@@ -1,8 +1,8 @@
-#include "settings/ProgramPaths.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include "settings/ProgramPaths.h"
 
 namespace {
 
@@ -13,7 +13,9 @@ struct PathCase {
     const char* expected;
 };
 
-void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WindowsSoundPath : public testing::TestWithParam<PathCase> {};
 
@@ -39,13 +41,13 @@ TEST_P(PosixSoundPath, ComposesOntoTheProgramFolder) {
     EXPECT_EQ(ResolveSoundPathPosix(c.folder, c.file), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PosixSoundPath,
-    testing::Values(PathCase{"BareName", "/opt/wenzo", "Zolvane.wav", "/opt/wenzo/Zolvane.wav"},
-                    PathCase{"AbsoluteFile", "/opt/wenzo", "/usr/share/a.wav", "/usr/share/a.wav"},
-                    PathCase{"RelativeDirectory", "/opt/wenzo/", "sounds/a.wav", "/opt/wenzo/sounds/a.wav"},
-                    PathCase{"RootFolder", "/", "a.wav", "/a.wav"}),
-    [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PosixSoundPath,
+                         testing::Values(PathCase{"BareName", "/opt/wenzo", "Zolvane.wav", "/opt/wenzo/Zolvane.wav"},
+                                         PathCase{"AbsoluteFile", "/opt/wenzo", "/usr/share/a.wav", "/usr/share/a.wav"},
+                                         PathCase{"RelativeDirectory", "/opt/wenzo/", "sounds/a.wav",
+                                                  "/opt/wenzo/sounds/a.wav"},
+                                         PathCase{"RootFolder", "/", "a.wav", "/a.wav"}),
+                         [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 TEST(ProgramFolder, IsTheExecutablesFolderNotTheWorkingDirectory) {
     auto cwd = std::filesystem::current_path();

@@ -1,9 +1,8 @@
-#include "settings/Settings.h"
-
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
 #include "settings/CConfig.h"
+#include "settings/Settings.h"
 
 namespace {
 
@@ -41,8 +40,9 @@ TEST_F(LoadSettingsTest, MissingFileGivesDefaults) {
 }
 
 TEST_F(LoadSettingsTest, ReadsEveryKeyFromItsSection) {
-    Load("[SPEED]\nPlaySpeed:=10\n[GENERAL]\nAlwaysHint:=0\nMinimizeToTray:=1\nAlwaysOnTop:=2\n"
-         "[AUTO-PLAY]\nAlwaysPlayAgain:=0\nPlayTime:=6\n[SOUND]\nPlaySoundOnStart2:=1\nSoundFile:=C:\\a b.wav\n");
+    Load(
+        "[SPEED]\nPlaySpeed:=10\n[GENERAL]\nAlwaysHint:=0\nMinimizeToTray:=1\nAlwaysOnTop:=2\n"
+        "[AUTO-PLAY]\nAlwaysPlayAgain:=0\nPlayTime:=6\n[SOUND]\nPlaySoundOnStart2:=1\nSoundFile:=C:\\a b.wav\n");
     EXPECT_EQ(PlaySpeed, 10);
     EXPECT_FALSE(AlwaysHint);
     EXPECT_TRUE(MinimizeToTray);
@@ -61,7 +61,9 @@ struct CorrectionCase {
     bool alwaysPlayAgain;
 };
 
-void PrintTo(const CorrectionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CorrectionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LoadSettingsCorrection : public LoadSettingsTest, public testing::WithParamInterface<CorrectionCase> {};
 
@@ -75,18 +77,24 @@ TEST_P(LoadSettingsCorrection, AppliesOnlyTheTwoCorrections) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadSettingsCorrection,
-    testing::Values(CorrectionCase{"SpeedZero", "[SPEED]\nPlaySpeed:=0\n", 2, 6, true},
-                    CorrectionCase{"SpeedEleven", "[SPEED]\nPlaySpeed:=11\n", 2, 6, true},
-                    CorrectionCase{"SpeedNotANumber", "[SPEED]\nPlaySpeed:=fast\n", 2, 6, true},
-                    CorrectionCase{"SpeedOne", "[SPEED]\nPlaySpeed:=1\n", 1, 6, true},
-                    CorrectionCase{"TimeLimitForcesPlayAgain", "[AUTO-PLAY]\nPlayTime:=2\nAlwaysPlayAgain:=0\n", 2, 2,
-                                   true},
-                    CorrectionCase{"NeverStopKeepsPlayAgainOff", "[AUTO-PLAY]\nPlayTime:=6\nAlwaysPlayAgain:=0\n", 2,
-                                   6, false},
-                    CorrectionCase{"PlayTimeNineKept", "[AUTO-PLAY]\nPlayTime:=9\nAlwaysPlayAgain:=0\n", 2, 9, false},
-                    CorrectionCase{"KeysWithoutColonIgnored",
-                                   "[SPEED]\nPlaySpeed=5\n[AUTO-PLAY]\nPlayTime=1\nAlwaysPlayAgain=0\n", 2, 6, true}),
+    testing::Values(
+        CorrectionCase{"SpeedZero", "[SPEED]\nPlaySpeed:=0\n", 2, 6, true},
+        CorrectionCase{"SpeedEleven", "[SPEED]\nPlaySpeed:=11\n", 2, 6, true},
+        CorrectionCase{"SpeedNotANumber", "[SPEED]\nPlaySpeed:=fast\n", 2, 6, true},
+        CorrectionCase{"SpeedOne", "[SPEED]\nPlaySpeed:=1\n", 1, 6, true},
+        CorrectionCase{"TimeLimitForcesPlayAgain", "[AUTO-PLAY]\nPlayTime:=2\nAlwaysPlayAgain:=0\n", 2, 2, true},
+        CorrectionCase{"NeverStopKeepsPlayAgainOff", "[AUTO-PLAY]\nPlayTime:=6\nAlwaysPlayAgain:=0\n", 2, 6, false},
+        CorrectionCase{"PlayTimeNineKept", "[AUTO-PLAY]\nPlayTime:=9\nAlwaysPlayAgain:=0\n", 2, 9, false},
+        CorrectionCase{"KeysWithoutColonIgnored", "[SPEED]\nPlaySpeed=5\n[AUTO-PLAY]\nPlayTime=1\nAlwaysPlayAgain=0\n",
+                       2, 6, true}),
     [](const testing::TestParamInfo<CorrectionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LoadSettingsTest, EmptyValueKeepsDefaultAndTextReadsAsZero) {
+    Load("[GENERAL]\nAlwaysOnTop:=\nAlwaysHint:=yes\n[SOUND]\nSoundFile:=\"\"\n");
+    EXPECT_TRUE(AlwaysOnTop);
+    EXPECT_FALSE(AlwaysHint);
+    EXPECT_EQ(SoundFile, "");
+}
 
 TEST_F(LoadSettingsTest, WrittenValuesLoadBack) {
     CConfig config;

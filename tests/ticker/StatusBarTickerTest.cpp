@@ -1,5 +1,3 @@
-#include "ticker/StatusBarTicker.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +5,7 @@
 #include <set>
 
 #include "LocalHttpServer.h"
+#include "ticker/StatusBarTicker.h"
 
 namespace {
 
@@ -68,7 +67,8 @@ TEST_F(TickerDownloadTest, FollowsHttpRedirect) {
         if (path == "/moved") {
             LocalHttpServer::Send(fd, LocalHttpServer::Response("200 OK", kGoodFile));
         } else {
-            LocalHttpServer::Send(fd, LocalHttpServer::Response("302 Found", "", "Location: " + s.Url("/moved") + "\r\n"));
+            LocalHttpServer::Send(fd,
+                                  LocalHttpServer::Response("302 Found", "", "Location: " + s.Url("/moved") + "\r\n"));
         }
     });
     EXPECT_TRUE(Fetch(server.Url()));
@@ -109,9 +109,13 @@ struct FailureCase {
     std::string (*url)(const LocalHttpServer&);
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-std::string Plain(const LocalHttpServer& s) { return s.Url(); }
+std::string Plain(const LocalHttpServer& s) {
+    return s.Url();
+}
 
 std::string SendMegabytes(int fd, bool announceLength) {
     std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
@@ -139,11 +143,13 @@ TEST_P(TickerDownloadFailure, ReportsTheDownloadFailed) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TickerDownloadFailure,
     testing::Values(
-        FailureCase{"NotFound", [](LocalHttpServer&, int fd,
-                                   const std::string&) { LocalHttpServer::Send(fd, LocalHttpServer::Response("404 Not Found", "no")); },
+        FailureCase{"NotFound",
+                    [](LocalHttpServer&, int fd, const std::string&) {
+                        LocalHttpServer::Send(fd, LocalHttpServer::Response("404 Not Found", "no"));
+                    },
                     &Plain},
-        FailureCase{"TenMegabytesAnnounced", [](LocalHttpServer&, int fd, const std::string&) { SendMegabytes(fd, true); },
-                    &Plain},
+        FailureCase{"TenMegabytesAnnounced",
+                    [](LocalHttpServer&, int fd, const std::string&) { SendMegabytes(fd, true); }, &Plain},
         FailureCase{"TenMegabytesUnannounced",
                     [](LocalHttpServer&, int fd, const std::string&) { SendMegabytes(fd, false); }, &Plain},
         FailureCase{"ServerStalls",
@@ -154,12 +160,13 @@ INSTANTIATE_TEST_SUITE_P(
                     &Plain},
         FailureCase{"RedirectToOtherProtocol",
                     [](LocalHttpServer&, int fd, const std::string&) {
-                        LocalHttpServer::Send(fd, LocalHttpServer::Response("302 Found", "",
-                                                                             "Location: ftp://127.0.0.1/ticker.txt\r\n"));
+                        LocalHttpServer::Send(
+                            fd, LocalHttpServer::Response("302 Found", "", "Location: ftp://127.0.0.1/ticker.txt\r\n"));
                     },
                     &Plain},
-        FailureCase{"HttpsIsNotPlainHttp", [](LocalHttpServer& s, int fd, const std::string&) { s.HoldUntilClientLeaves(fd); },
-                    [](const LocalHttpServer& s) { return "https://127.0.0.1:" + std::to_string(s.Port()) + "/t.txt"; }},
+        FailureCase{
+            "HttpsIsNotPlainHttp", [](LocalHttpServer& s, int fd, const std::string&) { s.HoldUntilClientLeaves(fd); },
+            [](const LocalHttpServer& s) { return "https://127.0.0.1:" + std::to_string(s.Port()) + "/t.txt"; }},
         FailureCase{"OtherProtocol", [](LocalHttpServer&, int, const std::string&) {},
                     [](const LocalHttpServer&) { return std::string("file:///etc/hostname"); }},
         FailureCase{"NoAddress", [](LocalHttpServer&, int, const std::string&) {},

@@ -1,9 +1,9 @@
-#include "ticker/TickerFile.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <random>
+
+#include "ticker/TickerFile.h"
 
 namespace {
 
@@ -53,7 +53,9 @@ struct LayoutCase {
     std::string text;
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TickerFileLayout : public testing::TestWithParam<LayoutCase> {};
 
@@ -70,14 +72,15 @@ std::string Replace(std::string s, const std::string& from, const std::string& t
     return s;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TickerFileLayout,
-                         testing::Values(LayoutCase{"CrLf", Replace(kTwoRecords, "\n", "\r\n")},
-                                         LayoutCase{"BlankLines", "\n\n" + Replace(kTwoRecords, "\n", "\n\r\n\n")},
-                                         LayoutCase{"NoFinalLineEnd", WithoutLastChar(kTwoRecords)},
-                                         LayoutCase{"EleventhLineIgnored", std::string(kTwoRecords) + "4/4/2020 1:00\n"},
-                                         LayoutCase{"TextEndsAtNul",
-                                                    kTwoRecords + "\0" "1/1/2020 1:00\n1/1/2020 1:00\n1\nALL\nx\n"s}),
-                         [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TickerFileLayout,
+    testing::Values(LayoutCase{"CrLf", Replace(kTwoRecords, "\n", "\r\n")},
+                    LayoutCase{"BlankLines", "\n\n" + Replace(kTwoRecords, "\n", "\n\r\n\n")},
+                    LayoutCase{"NoFinalLineEnd", WithoutLastChar(kTwoRecords)},
+                    LayoutCase{"EleventhLineIgnored", std::string(kTwoRecords) + "4/4/2020 1:00\n"},
+                    LayoutCase{"TextEndsAtNul", kTwoRecords + "\0"
+                                                              "1/1/2020 1:00\n1/1/2020 1:00\n1\nALL\nx\n"s}),
+    [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 TEST(TickerFile, RecordFieldsInFileOrder) {
     std::vector<TickerRecord> records;
@@ -115,7 +118,9 @@ struct DateCase {
     std::tm expected;
 };
 
-void PrintTo(const DateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TickerDate : public testing::TestWithParam<DateCase> {};
 
@@ -128,18 +133,18 @@ TEST_P(TickerDate, ReadsMonthDayYearAndTwelveHourTime) {
     EXPECT_EQ(t.tm_isdst, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TickerDate,
-    testing::Values(DateCase{"SpaceAndPm", "12/31/2019 11:59 PM", Local(2019, 12, 31, 23, 59)},
-                    DateCase{"DashAndPm", "12/31/2019-11:59PM", Local(2019, 12, 31, 23, 59)},
-                    DateCase{"Am", "1/2/2020 9:05 AM", Local(2020, 1, 2, 9, 5)},
-                    DateCase{"TwentyFourHour", "1/2/2020 17:30", Local(2020, 1, 2, 17, 30)},
-                    DateCase{"NoonPmCarriesIntoNextDay", "12/31/2019 12:30 PM", Local(2020, 1, 1, 0, 30)},
-                    DateCase{"SpacesAndDashesRun", "3/4/2021 - -  8:15", Local(2021, 3, 4, 8, 15)},
-                    DateCase{"MissingMinuteIsZero", "3/4/2021 8", Local(2021, 3, 4, 8, 0)},
-                    DateCase{"MissingYearIsZero", "3/4 8:00", Local(0, 3, 4, 8, 0)},
-                    DateCase{"MissingTimeIsMidnight", "3/4/2021 soon", Local(2021, 3, 4, 0, 0)}),
-    [](const testing::TestParamInfo<DateCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TickerDate,
+                         testing::Values(DateCase{"SpaceAndPm", "12/31/2019 11:59 PM", Local(2019, 12, 31, 23, 59)},
+                                         DateCase{"DashAndPm", "12/31/2019-11:59PM", Local(2019, 12, 31, 23, 59)},
+                                         DateCase{"Am", "1/2/2020 9:05 AM", Local(2020, 1, 2, 9, 5)},
+                                         DateCase{"TwentyFourHour", "1/2/2020 17:30", Local(2020, 1, 2, 17, 30)},
+                                         DateCase{"NoonPmCarriesIntoNextDay", "12/31/2019 12:30 PM",
+                                                  Local(2020, 1, 1, 0, 30)},
+                                         DateCase{"SpacesAndDashesRun", "3/4/2021 - -  8:15", Local(2021, 3, 4, 8, 15)},
+                                         DateCase{"MissingMinuteIsZero", "3/4/2021 8", Local(2021, 3, 4, 8, 0)},
+                                         DateCase{"MissingYearIsZero", "3/4 8:00", Local(0, 3, 4, 8, 0)},
+                                         DateCase{"MissingTimeIsMidnight", "3/4/2021 soon", Local(2021, 3, 4, 0, 0)}),
+                         [](const testing::TestParamInfo<DateCase>& info) { return std::string(info.param.name); });
 
 TEST(TickerDate, ExactFieldsOfAPmTime) {
     std::tm t{};
@@ -153,9 +158,10 @@ TEST(TickerDate, ExactFieldsOfAPmTime) {
 
 TEST(TickerDate, HugeNumbersSaturateInsteadOfOverflowing) {
     std::tm t{};
-    ASSERT_TRUE(ParseTickerDateTime("99999999999999999999/-99999999999999999999/99999999999999999999 "
-                                    "99999999999999999999:99999999999999999999 PM",
-                                    t));
+    ASSERT_TRUE(
+        ParseTickerDateTime("99999999999999999999/-99999999999999999999/99999999999999999999 "
+                            "99999999999999999999:99999999999999999999 PM",
+                            t));
     EXPECT_GT(t.tm_year, 0);
     EXPECT_LT(t.tm_mday, 0);
 }
@@ -194,7 +200,9 @@ struct HiddenCase {
     int counter;
 };
 
-void PrintTo(const HiddenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HiddenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BuildTextHides : public BuildText, public testing::WithParamInterface<HiddenCase> {};
 
