@@ -72,6 +72,7 @@ TEST(IniSetValue, ReplacesInPlaceAndKeepsEverythingElse) {
 TEST(IniSetValue, AppendsMissingKeyAtEndOfItsSection) {
     EXPECT_EQ(IniFile::SetValue("[A]\na=1\n\n[B]\nb=2\n", "A", "k", "v"), "[A]\na=1\nk=v\n\n[B]\nb=2\n");
     EXPECT_EQ(IniFile::SetValue("[A]\na=1", "A", "k", "v"), "[A]\na=1\nk=v\n");
+    EXPECT_EQ(IniFile::SetValue("[A]\na=1\n[a]\nk=old\n", "A", "k", "v"), "[A]\na=1\nk=v\n[a]\nk=old\n");
 }
 
 TEST(IniSetValue, AppendsMissingSectionAtEndWithTheFilesLineEnds) {

@@ -28,12 +28,12 @@ public:
             ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
             m_port = ntohs(addr.sin_port);
         }
-        m_thread = std::thread([this] { Serve(); });
+        if (m_port != 0) m_thread = std::thread([this] { Serve(); });
     }
 
     ~LocalHttpServer() {
         m_stop = true;
-        m_thread.join();
+        if (m_thread.joinable()) m_thread.join();
         ::close(m_listen);
     }
 
