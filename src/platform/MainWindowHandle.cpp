@@ -1,0 +1,3 @@
+#include "platform/MainWindowHandle.h"
+
+WindowHandle MainWindowHandle = 0;
