@@ -1,0 +1,3 @@
+#include "screen/CxFile.h"
+
+bool CxFile::PutC(unsigned char c) { return Write(&c, 1, 1) == 1; }
