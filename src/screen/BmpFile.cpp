@@ -95,8 +95,8 @@ BitmapPtr DecodeBmp(std::span<const uint8_t> bytes, std::string* error) {
         std::fill(palette.begin(), palette.end(), 0);
         for (uint32_t i = 0; i < colours; ++i) {
             const size_t at = paletteOffset + 4 * i;
-            palette[i] = (static_cast<uint32_t>(bytes[at + 2]) << 16) | (static_cast<uint32_t>(bytes[at + 1]) << 8) |
-                         bytes[at];
+            palette[i] =
+                (static_cast<uint32_t>(bytes[at + 2]) << 16) | (static_cast<uint32_t>(bytes[at + 1]) << 8) | bytes[at];
         }
     }
     for (int32_t y = 0; y < height; ++y) {

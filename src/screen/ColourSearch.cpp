@@ -8,7 +8,9 @@
 
 namespace {
 
-RgbQuad QuadOf(uint32_t colour) { return {ColourRefBlue(colour), ColourRefGreen(colour), ColourRefRed(colour), 0}; }
+RgbQuad QuadOf(uint32_t colour) {
+    return {ColourRefBlue(colour), ColourRefGreen(colour), ColourRefRed(colour), 0};
+}
 
 bool Matches(const RgbQuad& pixel, const RgbQuad& colour, int tolerance) {
     return ChannelMatches(pixel.red, colour.red, tolerance) && ChannelMatches(pixel.green, colour.green, tolerance) &&

@@ -2,7 +2,9 @@
 
 CxIOFile::CxIOFile(std::FILE* stream) : m_fp(stream), m_bCloseFile(stream == nullptr) {}
 
-CxIOFile::~CxIOFile() { Close(); }
+CxIOFile::~CxIOFile() {
+    Close();
+}
 
 bool CxIOFile::Open(const char* path, const char* mode) {
     if (m_fp || !m_bCloseFile) {
@@ -32,9 +34,13 @@ size_t CxIOFile::Write(const void* buffer, size_t size, size_t count) {
     return m_fp ? std::fwrite(buffer, size, count, m_fp) : 0;
 }
 
-bool CxIOFile::Seek(long offset, int origin) { return m_fp && std::fseek(m_fp, offset, origin) == 0; }
+bool CxIOFile::Seek(long offset, int origin) {
+    return m_fp && std::fseek(m_fp, offset, origin) == 0;
+}
 
-long CxIOFile::Tell() { return m_fp ? std::ftell(m_fp) : 0; }
+long CxIOFile::Tell() {
+    return m_fp ? std::ftell(m_fp) : 0;
+}
 
 long CxIOFile::Size() {
     if (!m_fp) {
@@ -47,12 +53,22 @@ long CxIOFile::Size() {
     return size;
 }
 
-bool CxIOFile::Flush() { return m_fp && std::fflush(m_fp) == 0; }
+bool CxIOFile::Flush() {
+    return m_fp && std::fflush(m_fp) == 0;
+}
 
-bool CxIOFile::Eof() { return !m_fp || std::feof(m_fp) != 0; }
+bool CxIOFile::Eof() {
+    return !m_fp || std::feof(m_fp) != 0;
+}
 
-long CxIOFile::Error() { return m_fp ? std::ferror(m_fp) : -1; }
+long CxIOFile::Error() {
+    return m_fp ? std::ferror(m_fp) : -1;
+}
 
-bool CxIOFile::PutC(unsigned char c) { return m_fp && CxFile::PutC(c); }
+bool CxIOFile::PutC(unsigned char c) {
+    return m_fp && CxFile::PutC(c);
+}
 
-long CxIOFile::GetC() { return m_fp ? std::getc(m_fp) : -1; }
+long CxIOFile::GetC() {
+    return m_fp ? std::getc(m_fp) : -1;
+}

@@ -47,7 +47,9 @@ CxImage::CxImage() {
     m_head.biYPelsPerMeter = kResolution;
 }
 
-CxImage::~CxImage() { Destroy(); }
+CxImage::~CxImage() {
+    Destroy();
+}
 
 void CxImage::Destroy() {
     if (!m_borrowedFrom) {
@@ -158,7 +160,9 @@ uint8_t* CxImage::RowBits(int row) {
     return m_pBits + static_cast<size_t>(row) * m_effWidth;
 }
 
-const uint8_t* CxImage::RowBits(int row) const { return const_cast<CxImage*>(this)->RowBits(row); }
+const uint8_t* CxImage::RowBits(int row) const {
+    return const_cast<CxImage*>(this)->RowBits(row);
+}
 
 RgbQuad CxImage::PaletteColour(int index) const {
     if (!m_pDib || index < 0 || index >= PaletteEntries()) {
