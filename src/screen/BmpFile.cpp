@@ -23,6 +23,18 @@ uint32_t Get32(std::span<const uint8_t> b, size_t at) {
            (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
+constexpr uint32_t kBitFields = 3;
+
+// Shift of a channel mask that covers one whole byte; -1 for any other mask.
+int MaskShift(uint32_t mask) {
+    for (int shift = 0; shift <= 24; shift += 8) {
+        if (mask == (0xFFu << shift)) {
+            return shift;
+        }
+    }
+    return -1;
+}
+
 BitmapPtr Fail(std::string* error, const char* why) {
     if (error) {
         *error = why;
@@ -56,7 +68,19 @@ BitmapPtr DecodeBmp(std::span<const uint8_t> bytes, std::string* error) {
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32) {
         return Fail(error, "unsupported bit depth");
     }
-    if (compression != 0) {
+    // 32-bit files from image editors often declare their channel masks (BI_BITFIELDS); any masks
+    // of whole bytes are read, anything else compressed is refused.
+    int shifts[3] = {16, 8, 0};
+    if (compression == kBitFields && bitCount == 32 && bytes.size() >= 14 + 40 + 12) {
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t mask = Get32(bytes, 54 + 4 * c);
+            const int shift = MaskShift(mask);
+            if (shift < 0) {
+                return Fail(error, "unsupported channel masks");
+            }
+            shifts[c] = shift;
+        }
+    } else if (compression != 0) {
         return Fail(error, "compressed bitmaps are not supported");
     }
     if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN) {
@@ -105,9 +129,14 @@ BitmapPtr DecodeBmp(std::span<const uint8_t> bytes, std::string* error) {
         uint32_t* out = bitmap->Row(y);
         for (int32_t x = 0; x < width; ++x) {
             switch (bitCount) {
-                case 32:
+                case 32: {
+                    const uint32_t v = Get32(bytes, pixelOffset + stride * stored + 4 * static_cast<size_t>(x));
+                    out[x] = (((v >> shifts[0]) & 0xFF) << 16) | (((v >> shifts[1]) & 0xFF) << 8) |
+                             ((v >> shifts[2]) & 0xFF);
+                    break;
+                }
                 case 24: {
-                    const uint8_t* p = in + static_cast<size_t>(x) * (bitCount / 8);
+                    const uint8_t* p = in + static_cast<size_t>(x) * 3;
                     out[x] = (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
                     break;
                 }

@@ -80,6 +80,37 @@ TEST(BmpFile, TopDownRowsAreRead) {
     ExpectSameColours(picture, *back, "top-down");
 }
 
+TEST(BmpFile, ThirtyTwoBitFilesWithChannelMasks) {
+    // 1 x 2, bottom-up, masks red 0xFF00, green 0xFF0000, blue 0xFF000000.
+    std::vector<uint8_t> bytes(14 + 40 + 12 + 8, 0);
+    const auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+        }
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(10, 66);
+    put32(14, 40);
+    put32(18, 1);
+    put32(22, 2);
+    bytes[26] = 1;
+    bytes[28] = 32;
+    put32(30, 3);
+    put32(54, 0x0000FF00);
+    put32(58, 0x00FF0000);
+    put32(62, 0xFF000000);
+    put32(66, 0x11223300);  // bottom row: red 0x33, green 0x22, blue 0x11
+    put32(70, 0xAABBCC00);
+    std::string error;
+    const BitmapPtr picture = DecodeBmp(bytes, &error);
+    ASSERT_NE(picture, nullptr) << error;
+    EXPECT_EQ(picture->Pixel(0, 1), 0x332211u);
+    EXPECT_EQ(picture->Pixel(0, 0), 0xCCBBAAu);
+    put32(54, 0x0000FFF0);
+    EXPECT_EQ(DecodeBmp(bytes), nullptr) << "a mask that is not one whole byte";
+}
+
 TEST(BmpFile, FileRoundTrip) {
     const auto path = std::filesystem::temp_directory_path() / "wenzo-bmp-roundtrip.bmp";
     const Bitmap picture = Sample(6, 6, 8);
