@@ -20,9 +20,12 @@ bool MatchesDirect(const std::vector<const uint8_t*>& pictureRows, const std::ve
     for (size_t ty = 0; ty < templateRows.size(); ++ty) {
         const uint8_t* t = templateRows[ty];
         const uint8_t* p = pictureRows[cy + ty] + offset;
-        for (size_t i = 0; i < rowBytes; ++i) {
-            // |p - t| <= tolerance as one unsigned comparison.
-            if (static_cast<unsigned>(p[i] - t[i] + tolerance) > span) {
+        for (size_t i = 0; i < rowBytes; i += 3) {
+            // |p - t| <= tolerance as one unsigned comparison per channel, one branch per pixel.
+            const bool blue = static_cast<unsigned>(p[i] - t[i] + tolerance) > span;
+            const bool green = static_cast<unsigned>(p[i + 1] - t[i + 1] + tolerance) > span;
+            const bool red = static_cast<unsigned>(p[i + 2] - t[i + 2] + tolerance) > span;
+            if (blue | green | red) {
                 return false;
             }
         }
