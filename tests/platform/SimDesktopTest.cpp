@@ -195,6 +195,11 @@ TEST_F(SimDesktopFixture, HeldButtonShowsInKeyStateOnly) {
     EXPECT_TRUE(desktop.InputLog().empty());
     desktop.ReleaseButton(VirtualKey::kLeftButton);
     EXPECT_EQ(desktop.AsyncKeyState(VirtualKey::kLeftButton), 0);
+
+    desktop.SetButtonsSwapped(true);
+    desktop.HoldPrimaryButton(true);
+    EXPECT_NE(desktop.AsyncKeyState(VirtualKey::kRightButton) & 0x8000, 0);
+    EXPECT_EQ(desktop.AsyncKeyState(VirtualKey::kLeftButton), 0);
 }
 
 TEST(SimDesktop, InputLogRecordsEachRecordWithItsVirtualTime) {

@@ -105,6 +105,10 @@ public:
     void PressButton(int virtualKey) { SetKeyDown(virtualKey, true); }
     void ReleaseButton(int virtualKey) { SetKeyDown(virtualKey, false); }
     void SetKeyDown(int virtualKey, bool down);
+    // The user holds (or lets go of) the primary button: the physical right one when swapped.
+    void HoldPrimaryButton(bool held) {
+        SetKeyDown(m_buttonsSwapped ? VirtualKey::kRightButton : VirtualKey::kLeftButton, held);
+    }
     void SetButtonsSwapped(bool swapped) { m_buttonsSwapped = swapped; }
     // With this off, clicks no longer bring the clicked window to the front.
     void SetClickActivates(bool activates) { m_clickActivates = activates; }
