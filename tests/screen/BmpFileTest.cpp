@@ -112,7 +112,8 @@ TEST(BmpFile, ThirtyTwoBitFilesWithChannelMasks) {
 }
 
 TEST(BmpFile, FileRoundTrip) {
-    const auto path = std::filesystem::temp_directory_path() / "wenzo-bmp-roundtrip.bmp";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("wenzo-bmp-roundtrip-" + std::to_string(std::random_device{}()) + ".bmp");
     const Bitmap picture = Sample(6, 6, 8);
     ASSERT_TRUE(SaveBitmapAsBmp(&picture, path.string()));
     const BitmapPtr back = ReadBmpFile(path.string());

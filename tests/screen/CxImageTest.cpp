@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "MemoryFile.h"
 #include "PixelFixtures.h"
@@ -183,9 +184,9 @@ TEST(CxIOFile, WithoutAStreamEverythingFailsQuietly) {
 class SaveBmp : public testing::Test {
 protected:
     SaveBmp() {
-        dir = std::filesystem::temp_directory_path() /
-              ("wenzo-savebmp-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("wenzo-savebmp-" + std::to_string(std::random_device{}()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
