@@ -3,6 +3,7 @@
 #include <random>
 
 #include "platform/Bitmap.h"
+#include "platform/sim/SimDesktop.h"
 #include "screen/Capture.h"
 #include "screen/Signature.h"
 #include "screen/TemplateSearch.h"
@@ -69,6 +70,23 @@ void BM_CropBitmapFromSnapshot(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CropBitmapFromSnapshot)->Arg(7)->Arg(27)->Arg(51);
+
+// The snapshot a monitoring cycle takes of an 800 x 600 game window on the simulated desktop.
+void BM_SnapshotOfSimWindow(benchmark::State& state) {
+    SimDesktop desktop({1920, 1080});
+    SetCurrentPlatform(&desktop);
+    const Bitmap frame = Noise(800, 600, 5);
+    SimWindowSpec spec;
+    spec.rect = {300, 200, 1100, 800};
+    spec.pixels = [&frame](Bitmap& canvas) { DrawPicture(canvas, frame, 0, 0); };
+    desktop.CreateWindow(spec);
+    for (auto _ : state) {
+        WindowSnapshot = CaptureRect(desktop.DesktopWindow(), 300, 200, 1099, 799);
+    }
+    WindowSnapshot.reset();
+    SetCurrentPlatform(nullptr);
+}
+BENCHMARK(BM_SnapshotOfSimWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

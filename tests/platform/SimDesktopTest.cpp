@@ -37,6 +37,12 @@ TEST_F(SimDesktopFixture, CaptureShowsUpperWindowWhereWindowsOverlap) {
     EXPECT_EQ(ScreenPixel(45, 25), kGreen);
     EXPECT_EQ(ScreenPixel(15, 15), kRed);
     EXPECT_EQ(ScreenPixel(5, 5), kDesktop);
+    const Bitmap whole = desktop.CaptureScreen({0, 0, 200, 100});
+    EXPECT_EQ(whole.Pixel(45, 25), kGreen);
+    EXPECT_EQ(whole.Pixel(15, 15), kRed);
+    const Bitmap redOnly = desktop.CaptureScreen({10, 10, 60, 60});
+    EXPECT_EQ(redOnly.Pixel(35, 15), kGreen) << "a capture of the red window still shows what covers it";
+    EXPECT_EQ(redOnly.Pixel(5, 5), kRed);
     desktop.Raise(red);
     EXPECT_EQ(ScreenPixel(45, 25), kRed);
 }
@@ -66,6 +72,8 @@ TEST_F(SimDesktopFixture, ChildWindowsPaintOverTheirParentInsideIt) {
     child.parent = green;
     const WindowHandle c = desktop.CreateWindow(child);
     EXPECT_EQ(ScreenPixel(55, 55), kBlue);
+    EXPECT_EQ(ScreenPixel(110, 55), kDesktop) << "clipped to the parent";
+    EXPECT_EQ(desktop.RenderWindow(green).Pixel(15, 35), kBlue);
     EXPECT_EQ(desktop.Parent(c), green);
     EXPECT_EQ(desktop.Parent(green), desktop.DesktopWindow());
     EXPECT_EQ(desktop.ChildWindows(green), std::vector<WindowHandle>{c});

@@ -216,25 +216,42 @@ void SimDesktop::PlaceAbove(WindowHandle w, WindowHandle other) {
     m_zOrder.insert(std::find(m_zOrder.begin(), m_zOrder.end(), other), w);
 }
 
-// Paints the window and its shown children onto a canvas whose (0, 0) is the screen point origin.
-void SimDesktop::Paint(WindowHandle w, Bitmap& canvas, Point origin) {
+// Paints the window and its shown children onto a canvas whose (0, 0) is the screen point origin,
+// only inside the clip rectangle (screen pixels); children are clipped to their parent.
+void SimDesktop::Paint(WindowHandle w, Bitmap& canvas, Point origin, const Rect& clip) {
     const Window* win = Find(w);
     const Rect& r = win->spec.rect;
-    if (IsEmpty(r)) {
+    const Rect visible = Intersect(r, clip);
+    if (IsEmpty(visible)) {
         return;
     }
-    const bool topLevel = win->spec.parent == 0;
-    if (win->spec.pixels || topLevel) {
-        Bitmap own(r.Width(), r.Height(), 32);
-        own.Fill(win->spec.blankColour & 0x00FFFFFFu);
-        if (win->spec.pixels) {
-            win->spec.pixels(own);
+    if (win->spec.pixels || win->spec.parent == 0) {
+        const bool wholeCanvas = r.left == origin.x && r.top == origin.y && r.Width() == canvas.Width() &&
+                                 r.Height() == canvas.Height() && visible == r;
+        if (wholeCanvas) {
+            // The usual capture of exactly one window: it paints straight into the capture.
+            canvas.Fill(win->spec.blankColour & 0x00FFFFFFu);
+            if (win->spec.pixels) {
+                win->spec.pixels(canvas);
+            }
+        } else {
+            Bitmap own(r.Width(), r.Height(), 32);
+            own.Fill(win->spec.blankColour & 0x00FFFFFFu);
+            if (win->spec.pixels) {
+                win->spec.pixels(own);
+            }
+            for (int y = visible.top; y < visible.bottom; ++y) {
+                const uint32_t* in = own.Row(y - r.top) + (visible.left - r.left);
+                uint32_t* out = canvas.Row(y - origin.y) + (visible.left - origin.x);
+                for (int x = 0; x < visible.Width(); ++x) {
+                    out[x] = in[x] & 0x00FFFFFFu;
+                }
+            }
         }
-        DrawPicture(canvas, own, r.left - origin.x, r.top - origin.y);
     }
     for (WindowHandle child : win->children) {
         if (IsShown(child)) {
-            Paint(child, canvas, origin);
+            Paint(child, canvas, origin, visible);
         }
     }
 }
@@ -245,7 +262,7 @@ Bitmap SimDesktop::RenderWindow(WindowHandle w) {
         return Bitmap();
     }
     Bitmap canvas(win->spec.rect.Width(), win->spec.rect.Height(), 32);
-    Paint(w, canvas, {win->spec.rect.left, win->spec.rect.top});
+    Paint(w, canvas, {win->spec.rect.left, win->spec.rect.top}, win->spec.rect);
     return canvas;
 }
 
@@ -276,21 +293,27 @@ Bitmap SimDesktop::CaptureScreen(const Rect& screen) {
     if (IsEmpty(onScreen)) {
         return out;
     }
-    // Compose the visible part only, then copy it into the (black) capture.
-    Bitmap part(onScreen.Width(), onScreen.Height(), 32);
+    // Compose the visible part only, then copy it into the (black) capture; a capture that lies
+    // wholly on the screen is composed in place.
+    const bool wholly = onScreen == screen;
+    Bitmap part = wholly ? Bitmap() : Bitmap(onScreen.Width(), onScreen.Height(), 32);
+    Bitmap& canvas = wholly ? out : part;
     const Point origin{onScreen.left, onScreen.top};
     if (m_desktopPixels) {
         Bitmap desktop(m_screen.width, m_screen.height, 32);
         desktop.Fill(m_desktopColour);
         m_desktopPixels(desktop);
-        DrawPicture(part, desktop, -origin.x, -origin.y);
+        DrawPicture(canvas, desktop, -origin.x, -origin.y);
     } else {
-        part.Fill(m_desktopColour);
+        canvas.Fill(m_desktopColour);
     }
     for (auto it = m_zOrder.rbegin(); it != m_zOrder.rend(); ++it) {
-        if (IsShown(*it) && !IsEmpty(Intersect(Find(*it)->spec.rect, onScreen))) {
-            Paint(*it, part, origin);
+        if (IsShown(*it)) {
+            Paint(*it, canvas, origin, onScreen);
         }
+    }
+    if (wholly) {
+        return out;
     }
     DrawPicture(out, part, onScreen.left - screen.left, onScreen.top - screen.top);
     return out;

@@ -178,7 +178,7 @@ private:
     bool IsShown(WindowHandle w) const;
     void RemoveFromZOrder(WindowHandle w);
     void FixForeground();
-    void Paint(WindowHandle w, Bitmap& canvas, Point origin);
+    void Paint(WindowHandle w, Bitmap& canvas, Point origin, const Rect& clip);
     void MoveCursor(Point screen);
     void Deliver(WindowHandle w, SimInputEvent event);
     WindowHandle ApplyMouse(const MouseInput& mouse);
