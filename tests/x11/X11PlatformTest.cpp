@@ -466,7 +466,10 @@ TEST_F(X11Desktop, SwappedButtonsAreSeenAndTheProgramsSwapGivesThePrimaryClick) 
     ASSERT_TRUE(w.WaitEvent(ButtonPress, press));
     EXPECT_EQ(press.xbutton.button, static_cast<unsigned>(Button1)) << "the window sees a primary click";
 
-    XSetPointerMapping(display, normal, count);
+    XEvent release{};
+    ASSERT_TRUE(w.WaitEvent(ButtonRelease, release));
+    // The mapping cannot change while the server still sees a button down.
+    ASSERT_TRUE(WaitFor([&] { return XSetPointerMapping(display, normal, count) == MappingSuccess; }));
     XSync(display, False);
     EXPECT_FALSE(platform->ButtonsSwapped());
 }
