@@ -151,7 +151,8 @@ bool XServer::StartXvfb() {
         m_error = "Xvfb did not report a display number";
         return false;
     }
-    m_displayName = ":" + number.substr(0, number.find('\n'));
+    m_displayName.assign(1, ':');
+    m_displayName.append(number, 0, number.find('\n'));
     return true;
 }
 
