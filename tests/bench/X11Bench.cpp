@@ -25,8 +25,12 @@ void Capture(benchmark::State& state, X11Capture::Method method) {
     state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * 4);
 }
 
-void BM_CaptureXShm(benchmark::State& state) { Capture(state, X11Capture::Method::Shm); }
-void BM_CaptureXGetImage(benchmark::State& state) { Capture(state, X11Capture::Method::GetImage); }
+void BM_CaptureXShm(benchmark::State& state) {
+    Capture(state, X11Capture::Method::Shm);
+}
+void BM_CaptureXGetImage(benchmark::State& state) {
+    Capture(state, X11Capture::Method::GetImage);
+}
 
 // The floor: copying the same bytes once in memory.
 void BM_MemcpySameBytes(benchmark::State& state) {

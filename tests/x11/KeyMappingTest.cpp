@@ -1,11 +1,10 @@
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/Platform.h"
 #include "platform/x11/KeyMapping.h"
-
-#include <X11/keysym.h>
 
 TEST(AbsoluteToPixel, EveryPixelSurvivesTheNormalisationRoundTrip) {
     for (int extent : {2, 640, 768, 1024, 1080, 1920, 2160, 3840, 7680}) {

@@ -14,12 +14,13 @@
 #include "platform/Platform.h"
 #include "platform/x11/X11Platform.h"
 
+// Xlib comes last: its macros (None above all) would break the headers above.
+// clang-format off
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-
-constexpr unsigned long kNoWindow = None;
+// clang-format on
 #undef None
 
 namespace {
@@ -43,8 +44,7 @@ uint32_t PatternAt(int x, int y) {
 // A plain window of the test's own connection, painted with a known pattern.
 class TestWindow {
 public:
-    TestWindow(Display* display, int x, int y, int width, int height, const char* title,
-               bool overrideRedirect = false)
+    TestWindow(Display* display, int x, int y, int width, int height, const char* title, bool overrideRedirect = false)
         : m_display(display), m_width(width), m_height(height) {
         XSetWindowAttributes attributes{};
         attributes.override_redirect = overrideRedirect ? True : False;
@@ -137,13 +137,15 @@ private:
     int m_height;
 };
 
-int32_t Normalize(int pixel, int extent) { return static_cast<int32_t>(65535.0 / (extent - 1) * pixel); }
+int32_t Normalize(int pixel, int extent) {
+    return static_cast<int32_t>(65535.0 / (extent - 1) * pixel);
+}
 
 std::vector<InputRecord> ClickAt(Point p, Size screen, uint32_t down, uint32_t up) {
     using namespace InputFlags;
-    return {InputRecord::Mouse(kMouseMove | kMouseAbsolute, Normalize(p.x, screen.width),
-                               Normalize(p.y, screen.height)),
-            InputRecord::Mouse(down), InputRecord::Mouse(up)};
+    return {
+        InputRecord::Mouse(kMouseMove | kMouseAbsolute, Normalize(p.x, screen.width), Normalize(p.y, screen.height)),
+        InputRecord::Mouse(down), InputRecord::Mouse(up)};
 }
 
 size_t IndexOf(const std::vector<WindowHandle>& list, Window w) {
@@ -409,9 +411,9 @@ TEST_F(X11Desktop, KeysAndTheCtrlZeroChordArriveAtTheForegroundWindow) {
     ASSERT_TRUE(w.WaitEvent(KeyRelease, event));
 
     // Sent the way the zoom reset sends it: four calls of one event each.
-    for (const auto& record : {InputRecord::Key(VirtualKey::kControl), InputRecord::Key(VirtualKey::kDigit0),
-                               InputRecord::Key(VirtualKey::kDigit0, kKeyUp),
-                               InputRecord::Key(VirtualKey::kControl, kKeyUp)}) {
+    for (const auto& record :
+         {InputRecord::Key(VirtualKey::kControl), InputRecord::Key(VirtualKey::kDigit0),
+          InputRecord::Key(VirtualKey::kDigit0, kKeyUp), InputRecord::Key(VirtualKey::kControl, kKeyUp)}) {
         EXPECT_EQ(platform->SendInput({record}), 1u);
     }
     std::vector<std::pair<KeySym, unsigned>> presses;

@@ -101,7 +101,9 @@ constexpr const char* kOpenboxConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 }  // namespace
 
-bool XServer::XvfbInstalled() { return !FindProgram("Xvfb").empty(); }
+bool XServer::XvfbInstalled() {
+    return !FindProgram("Xvfb").empty();
+}
 
 XServer::XServer(bool withWindowManager, int width, int height) : m_width(width), m_height(height) {
     if (!StartXvfb()) {
@@ -113,7 +115,9 @@ XServer::XServer(bool withWindowManager, int width, int height) : m_width(width)
     }
 }
 
-XServer::~XServer() { Stop(); }
+XServer::~XServer() {
+    Stop();
+}
 
 bool XServer::StartXvfb() {
     const std::string xvfb = FindProgram("Xvfb");
@@ -129,9 +133,9 @@ bool XServer::StartXvfb() {
     // Only the write end crosses the exec.
     fcntl(fds[1], F_SETFD, 0);
     const std::string screen = std::to_string(m_width) + "x" + std::to_string(m_height) + "x24";
-    m_xvfb = Spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-br",
-                    "-noreset"},
-                   {}, fds[1]);
+    m_xvfb = Spawn(
+        {xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-br", "-noreset"}, {},
+        fds[1]);
     close(fds[1]);
     std::string number;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);

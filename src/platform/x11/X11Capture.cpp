@@ -43,7 +43,9 @@ constexpr bool kHostLsbFirst = std::endian::native == std::endian::little;
 
 X11Capture::X11Capture(_XDisplay* display, int screen) : m_display(display), m_screen(screen) {}
 
-X11Capture::~X11Capture() { ReleaseSegment(); }
+X11Capture::~X11Capture() {
+    ReleaseSegment();
+}
 
 bool X11Capture::ShmUsable() {
     if (m_shmState == 0) {
@@ -132,9 +134,9 @@ _XImage* X11Capture::GrabShm(const Rect& clipped) {
     image->data = info.shmaddr;
     image->obdata = reinterpret_cast<char*>(&info);
     X11ErrorTrap trap(m_display);
-    const bool ok = XShmGetImage(m_display, RootWindow(m_display, m_screen), image, clipped.left, clipped.top,
-                                 AllPlanes) &&
-                    !trap.Failed();
+    const bool ok =
+        XShmGetImage(m_display, RootWindow(m_display, m_screen), image, clipped.left, clipped.top, AllPlanes) &&
+        !trap.Failed();
     image->obdata = nullptr;
     if (!ok) {
         image->data = nullptr;
@@ -175,9 +177,9 @@ Bitmap X11Capture::Capture(const Rect& rect, Method method) {
             return out;
         }
     }
-    XImage* image = XGetImage(m_display, RootWindow(m_display, m_screen), clipped.left, clipped.top,
-                              static_cast<unsigned>(clipped.Width()), static_cast<unsigned>(clipped.Height()),
-                              AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(m_display, RootWindow(m_display, m_screen), clipped.left, clipped.top,
+                  static_cast<unsigned>(clipped.Width()), static_cast<unsigned>(clipped.Height()), AllPlanes, ZPixmap);
     if (image) {
         Convert(image, out, clipped.left - rect.left, clipped.top - rect.top);
         XDestroyImage(image);
@@ -192,8 +194,8 @@ void X11Capture::Convert(const _XImage* image, Bitmap& out, int offsetX, int off
     if (image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
         image->blue_mask == 0xFF && lsbFirst == kHostLsbFirst) {
         for (int row = 0; row < height; ++row) {
-            const auto* src = reinterpret_cast<const uint32_t*>(image->data + static_cast<size_t>(row) *
-                                                                                  image->bytes_per_line);
+            const auto* src =
+                reinterpret_cast<const uint32_t*>(image->data + static_cast<size_t>(row) * image->bytes_per_line);
             uint32_t* dst = out.Row(row + offsetY) + offsetX;
             for (int col = 0; col < width; ++col) {
                 dst[col] = src[col] & 0x00FFFFFFu;

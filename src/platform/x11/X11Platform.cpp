@@ -74,7 +74,9 @@ bool FromHandle(WindowHandle w, Window& out) {
 
 }  // namespace
 
-std::unique_ptr<Platform> CreateX11Platform(std::string* error) { return X11Platform::Open(nullptr, error); }
+std::unique_ptr<Platform> CreateX11Platform(std::string* error) {
+    return X11Platform::Open(nullptr, error);
+}
 
 std::unique_ptr<X11Platform> X11Platform::Open(const char* displayName, std::string* error) {
     Display* display = XOpenDisplay(displayName);
@@ -90,7 +92,9 @@ std::unique_ptr<X11Platform> X11Platform::Open(const char* displayName, std::str
 }
 
 X11Platform::X11Platform(_XDisplay* display)
-    : m_display(display), m_screen(DefaultScreen(display)), m_capture(std::make_unique<X11Capture>(display, DefaultScreen(display))) {
+    : m_display(display),
+      m_screen(DefaultScreen(display)),
+      m_capture(std::make_unique<X11Capture>(display, DefaultScreen(display))) {
     X11ErrorTrap trap(m_display);
     m_atoms.resize(kAtomCount);
     XInternAtoms(m_display, const_cast<char**>(kAtomNames), kAtomCount, False, m_atoms.data());
@@ -102,8 +106,8 @@ X11Platform::X11Platform(_XDisplay* display)
     // An unmapped window of our own whose property changes tell us the server's current time.
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask;
-    m_timeWindow = XCreateWindow(m_display, Root(), -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask,
-                                 &attributes);
+    m_timeWindow =
+        XCreateWindow(m_display, Root(), -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &attributes);
     XFlush(m_display);
 }
 
@@ -120,7 +124,9 @@ X11Platform::~X11Platform() {
     XCloseDisplay(m_display);
 }
 
-unsigned long X11Platform::Root() const { return RootWindow(m_display, m_screen); }
+unsigned long X11Platform::Root() const {
+    return RootWindow(m_display, m_screen);
+}
 
 std::vector<unsigned long> X11Platform::ReadLongs(unsigned long window, unsigned long property, unsigned long type) {
     std::vector<unsigned long> values;
@@ -181,8 +187,8 @@ bool X11Platform::HasWmState(unsigned long window) {
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    const bool ok = XGetWindowProperty(m_display, window, AtomOf(kWmState), 0, 0, False, AnyPropertyType,
-                                       &actualType, &format, &count, &remaining, &data) == Success;
+    const bool ok = XGetWindowProperty(m_display, window, AtomOf(kWmState), 0, 0, False, AnyPropertyType, &actualType,
+                                       &format, &count, &remaining, &data) == Success;
     if (data) {
         XFree(data);
     }
@@ -421,7 +427,9 @@ WindowHandle X11Platform::Parent(WindowHandle w) {
     return parent;
 }
 
-WindowHandle X11Platform::DesktopWindow() { return Root(); }
+WindowHandle X11Platform::DesktopWindow() {
+    return Root();
+}
 
 WindowHandle X11Platform::WindowFromPoint(Point screen) {
     for (WindowHandle w : TopLevelWindows()) {
@@ -555,18 +563,12 @@ ShellKind X11Platform::ShellWindowKind(WindowHandle w) {
     X11ErrorTrap trap(m_display);
     const auto types = ReadLongs(window, AtomOf(kNetWmWindowType), XA_ATOM);
     const std::pair<AtomIndex, ShellKind> kinds[] = {
-        {kTypeDock, ShellKind::Dock},
-        {kTypeDesktop, ShellKind::Desktop},
-        {kTypeToolbar, ShellKind::Toolbar},
-        {kTypeMenu, ShellKind::Menu},
-        {kTypeDropdownMenu, ShellKind::Menu},
-        {kTypePopupMenu, ShellKind::Menu},
-        {kTypeCombo, ShellKind::Menu},
-        {kTypeUtility, ShellKind::Utility},
-        {kTypeSplash, ShellKind::Splash},
-        {kTypeDialog, ShellKind::Dialog},
-        {kTypeTooltip, ShellKind::Tooltip},
-        {kTypeNotification, ShellKind::Notification},
+        {kTypeDock, ShellKind::Dock},         {kTypeDesktop, ShellKind::Desktop},
+        {kTypeToolbar, ShellKind::Toolbar},   {kTypeMenu, ShellKind::Menu},
+        {kTypeDropdownMenu, ShellKind::Menu}, {kTypePopupMenu, ShellKind::Menu},
+        {kTypeCombo, ShellKind::Menu},        {kTypeUtility, ShellKind::Utility},
+        {kTypeSplash, ShellKind::Splash},     {kTypeDialog, ShellKind::Dialog},
+        {kTypeTooltip, ShellKind::Tooltip},   {kTypeNotification, ShellKind::Notification},
         {kTypeNormal, ShellKind::None},
     };
     // The list is in order of preference; the first type we know decides.
@@ -587,7 +589,9 @@ ShellKind X11Platform::ShellWindowKind(WindowHandle w) {
     return ShellKind::None;
 }
 
-Bitmap X11Platform::CaptureScreen(const Rect& screen) { return m_capture->Capture(screen); }
+Bitmap X11Platform::CaptureScreen(const Rect& screen) {
+    return m_capture->Capture(screen);
+}
 
 bool X11Platform::SendMouse(const MouseInput& input) {
     using namespace InputFlags;
@@ -605,8 +609,8 @@ bool X11Platform::SendMouse(const MouseInput& input) {
     // Windows applies the swap to injected left/right events. The program already sends the right
     // button when it means the primary one on a swapped mouse, so no swap may happen here.
     const std::pair<uint32_t, std::pair<unsigned, bool>> buttons[] = {
-        {kMouseLeftDown, {1, true}},   {kMouseLeftUp, {1, false}},   {kMouseRightDown, {3, true}},
-        {kMouseRightUp, {3, false}},   {kMouseMiddleDown, {2, true}}, {kMouseMiddleUp, {2, false}},
+        {kMouseLeftDown, {1, true}}, {kMouseLeftUp, {1, false}},    {kMouseRightDown, {3, true}},
+        {kMouseRightUp, {3, false}}, {kMouseMiddleDown, {2, true}}, {kMouseMiddleUp, {2, false}},
     };
     for (const auto& [flag, action] : buttons) {
         if (flags & flag) {
@@ -691,10 +695,14 @@ bool X11Platform::ButtonDown(int physicalButton) {
 int16_t X11Platform::AsyncKeyState(int virtualKey) {
     X11ErrorTrap trap(m_display);
     switch (virtualKey) {
-        case VirtualKey::kLeftButton: return ButtonDown(1) ? kKeyDown : 0;
-        case VirtualKey::kRightButton: return ButtonDown(3) ? kKeyDown : 0;
-        case VirtualKey::kMiddleButton: return ButtonDown(2) ? kKeyDown : 0;
-        default: break;
+        case VirtualKey::kLeftButton:
+            return ButtonDown(1) ? kKeyDown : 0;
+        case VirtualKey::kRightButton:
+            return ButtonDown(3) ? kKeyDown : 0;
+        case VirtualKey::kMiddleButton:
+            return ButtonDown(2) ? kKeyDown : 0;
+        default:
+            break;
     }
     char keys[32] = {};
     XQueryKeymap(m_display, keys);
@@ -785,7 +793,9 @@ WindowHandle X11Platform::RegisterOwnWindow(uintptr_t nativeId, std::string_view
     return window;
 }
 
-void X11Platform::UnregisterOwnWindow(WindowHandle w) { m_ownWindows.erase(w); }
+void X11Platform::UnregisterOwnWindow(WindowHandle w) {
+    m_ownWindows.erase(w);
+}
 
 std::string X11Platform::StartupProblem() {
     std::string problem;
@@ -793,14 +803,16 @@ std::string X11Platform::StartupProblem() {
     const char* session = std::getenv("XDG_SESSION_TYPE");
     if ((wayland && *wayland) || (session && std::string_view(session) == "wayland")) {
         problem =
-            "This is a Wayland session: Wenzo can only see and play windows of programs that run through "
-            "X11 (XWayland). Start the browser in X11 mode, or log in to an X11 session.";
+            "This is a Wayland session: through X11, Wenzo sees and drives only programs that themselves use X11 "
+            "(XWayland), so a browser running as a Wayland program can be neither read nor played. Log in to an "
+            "X11 session, or start the browser in X11 mode.";
     }
     if (!m_hasXTest) {
         if (!problem.empty()) {
             problem += ' ';
         }
-        problem += "The X server has no XTEST extension, so Wenzo cannot click or type into the game; hints still work.";
+        problem +=
+            "The X server has no XTEST extension, so Wenzo cannot click or type into the game; hints still work.";
     }
     return problem;
 }
@@ -810,4 +822,6 @@ uint32_t X11Platform::TickCount() {
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
-void X11Platform::Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void X11Platform::Sleep(uint32_t ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
