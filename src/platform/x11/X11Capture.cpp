@@ -41,7 +41,36 @@ constexpr bool kHostLsbFirst = std::endian::native == std::endian::little;
 
 }  // namespace
 
-X11Capture::X11Capture(_XDisplay* display, int screen) : m_display(display), m_screen(screen) {}
+X11Capture::X11Capture(_XDisplay* display, int screen) : m_display(display), m_screen(screen) {
+    X11ErrorTrap trap(m_display);
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    if (XGetGeometry(m_display, RootWindow(m_display, m_screen), &root, &x, &y, &width, &height, &border, &depth)) {
+        m_rootWidth = static_cast<int>(width);
+        m_rootHeight = static_cast<int>(height);
+    } else {
+        m_rootWidth = DisplayWidth(m_display, m_screen);
+        m_rootHeight = DisplayHeight(m_display, m_screen);
+    }
+    // The root's size is followed through its configure events rather than asked for on every
+    // capture: that saves a round trip per capture and still notices a resized screen.
+    XSelectInput(m_display, RootWindow(m_display, m_screen), StructureNotifyMask);
+    XFlush(m_display);
+}
+
+Rect X11Capture::RootBounds() {
+    XEvent event;
+    while (XCheckTypedWindowEvent(m_display, RootWindow(m_display, m_screen), ConfigureNotify, &event)) {
+        m_rootWidth = event.xconfigure.width;
+        m_rootHeight = event.xconfigure.height;
+    }
+    return Rect{0, 0, m_rootWidth, m_rootHeight};
+}
 
 X11Capture::~X11Capture() {
     ReleaseSegment();
@@ -152,18 +181,7 @@ Bitmap X11Capture::Capture(const Rect& rect, Method method) {
     }
     Bitmap out(rect.Width(), rect.Height());
     X11ErrorTrap trap(m_display);
-    const Rect screen{0, 0, DisplayWidth(m_display, m_screen), DisplayHeight(m_display, m_screen)};
-    Window root = 0;
-    int x = 0;
-    int y = 0;
-    unsigned width = 0;
-    unsigned height = 0;
-    unsigned border = 0;
-    unsigned depth = 0;
-    Rect bounds = screen;
-    if (XGetGeometry(m_display, RootWindow(m_display, m_screen), &root, &x, &y, &width, &height, &border, &depth)) {
-        bounds = Rect{0, 0, static_cast<int>(width), static_cast<int>(height)};
-    }
+    const Rect bounds = RootBounds();
     const Rect clipped{std::max(rect.left, bounds.left), std::max(rect.top, bounds.top),
                        std::min(rect.right, bounds.right), std::min(rect.bottom, bounds.bottom)};
     if (clipped.Width() <= 0 || clipped.Height() <= 0) {

@@ -26,6 +26,7 @@ public:
     bool ShmUsable();
 
 private:
+    Rect RootBounds();
     bool EnsureSegment(size_t bytes);
     void ReleaseSegment();
     _XImage* GrabShm(const Rect& clipped);
@@ -38,4 +39,6 @@ private:
     void* m_shmAddress = nullptr;
     size_t m_shmSize = 0;
     unsigned long m_shmSeg = 0;
+    int m_rootWidth = 0;
+    int m_rootHeight = 0;
 };
