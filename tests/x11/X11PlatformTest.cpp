@@ -628,6 +628,46 @@ TEST_F(X11Desktop, DensityComesFromXftDpi) {
     XSync(display, False);
 }
 
+TEST(X11Capture16Bit, HighColourPixelsAreScaledToFullRange) {
+    if (!XServer::XvfbInstalled()) {
+        GTEST_SKIP() << "Xvfb is not installed; the X11 tests need it (package xvfb)";
+    }
+    XServer server(false, 320, 240, 16);
+    ASSERT_TRUE(server.Ok()) << server.Error();
+    std::string error;
+    auto platform = X11Platform::Open(server.DisplayName().c_str(), &error);
+    ASSERT_TRUE(platform) << error;
+    Display* display = XOpenDisplay(server.DisplayName().c_str());
+    ASSERT_TRUE(display);
+    ASSERT_EQ(DefaultDepth(display, DefaultScreen(display)), 16);
+    struct Row {
+        const char* name;
+        unsigned long pixel;  // 5-6-5
+        uint32_t colour;
+    };
+    const Row rows[] = {
+        {"red", 0xF800, 0xFF0000},   {"green", 0x07E0, 0x00FF00},       {"blue", 0x001F, 0x0000FF},
+        {"white", 0xFFFF, 0xFFFFFF}, {"middle grey", 0x8410, 0x848284},
+    };
+    const Window root = DefaultRootWindow(display);
+    GC gc = XCreateGC(display, root, 0, nullptr);
+    XSetSubwindowMode(display, gc, IncludeInferiors);
+    for (int i = 0; i < 5; ++i) {
+        XSetForeground(display, gc, rows[i].pixel);
+        XFillRectangle(display, root, gc, i * 10, 0, 10, 10);
+    }
+    XFreeGC(display, gc);
+    XSync(display, False);
+    for (const auto method : {X11Capture::Method::Auto, X11Capture::Method::GetImage}) {
+        const Bitmap bitmap = platform->Capturer().Capture({0, 0, 50, 10}, method);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(bitmap.Pixel(i * 10 + 5, 5), rows[i].colour) << rows[i].name;
+        }
+    }
+    platform.reset();
+    XCloseDisplay(display);
+}
+
 TEST(X11Open, UnreachableDisplayIsAnErrorNotACrash) {
     std::string error;
     EXPECT_EQ(X11Platform::Open(":4711", &error), nullptr);

@@ -105,7 +105,8 @@ bool XServer::XvfbInstalled() {
     return !FindProgram("Xvfb").empty();
 }
 
-XServer::XServer(bool withWindowManager, int width, int height) : m_width(width), m_height(height) {
+XServer::XServer(bool withWindowManager, int width, int height, int depth)
+    : m_width(width), m_height(height), m_depth(depth) {
     if (!StartXvfb()) {
         Stop();
         return;
@@ -132,7 +133,7 @@ bool XServer::StartXvfb() {
     }
     // Only the write end crosses the exec.
     fcntl(fds[1], F_SETFD, 0);
-    const std::string screen = std::to_string(m_width) + "x" + std::to_string(m_height) + "x24";
+    const std::string screen = std::to_string(m_width) + "x" + std::to_string(m_height) + "x" + std::to_string(m_depth);
     m_xvfb = Spawn(
         {xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-br", "-noreset"}, {},
         fds[1]);

@@ -9,7 +9,7 @@
 // process (even when it crashes) and are killed by pid when the object goes.
 class XServer {
 public:
-    XServer(bool withWindowManager, int width = 1024, int height = 768);
+    XServer(bool withWindowManager, int width = 1024, int height = 768, int depth = 24);
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -30,6 +30,7 @@ private:
 
     int m_width;
     int m_height;
+    int m_depth;
     pid_t m_xvfb = -1;
     pid_t m_windowManager = -1;
     std::string m_displayName;

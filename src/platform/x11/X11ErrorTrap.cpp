@@ -13,7 +13,7 @@ int HandleError(Display* display, XErrorEvent* event) {
     if (X11ErrorTrap::Record(display, event->error_code)) {
         return 0;
     }
-    return t_original ? t_original(display, event) : 0;
+    return t_original && t_original != HandleError ? t_original(display, event) : 0;
 }
 
 }  // namespace
