@@ -108,7 +108,9 @@ X11Platform::X11Platform(_XDisplay* display)
     attributes.event_mask = PropertyChangeMask;
     m_timeWindow =
         XCreateWindow(m_display, Root(), -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &attributes);
-    XFlush(m_display);
+    if (trap.SyncFailed()) {
+        m_timeWindow = 0;  // never wait for events of a window that does not exist
+    }
 }
 
 X11Platform::~X11Platform() {
