@@ -275,8 +275,8 @@ TEST_F(X11Desktop, MinimisedWindowIsRestoredByBringingItToFront) {
     ASSERT_TRUE(WaitFor([&] { return platform->IsMinimized(w.Id()); }));
     EXPECT_FALSE(platform->IsWindowVisible(w.Id()));
     EXPECT_TRUE(platform->IsWindow(w.Id()));
-    EXPECT_EQ(IndexOf(platform->TopLevelWindows(), w.Id()) < platform->TopLevelWindows().size(), true)
-        << "hidden windows stay in the list";
+    const auto list = platform->TopLevelWindows();
+    EXPECT_LT(IndexOf(list, w.Id()), list.size()) << "minimised windows stay in the list";
 
     EXPECT_TRUE(platform->SetForegroundWindow(w.Id()));
     EXPECT_TRUE(WaitFor([&] { return !platform->IsMinimized(w.Id()) && platform->IsWindowVisible(w.Id()); }));

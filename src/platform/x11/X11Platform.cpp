@@ -530,13 +530,14 @@ bool X11Platform::SetForegroundWindow(WindowHandle w) {
     }
     // The window manager acts on its own time; wait briefly so that a caller who asks for the
     // foreground window right after sees the change.
-    for (int i = 0; i < 50; ++i) {
-        if (ForegroundWindow() == w) {
-            return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (ForegroundWindow() != w) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(4));
     }
-    return false;
+    return true;
 }
 
 WindowHandle X11Platform::FindWindow(std::string_view className, std::string_view title) {
