@@ -111,20 +111,20 @@ protected:
     void OnClose();
     intptr_t OnTrayNotify(uintptr_t wParam, intptr_t lParam);
 
-    // --- command handlers ---
-    void OnAutoPlay();
-    void OnShowHint();
-    void OnPlayHint();
-    void OnCollapse();
-    void OnProgramOptions();
-    void OnRequestFeature();
-    void OnAbout();
-    void OnWebsite();
-    void OnBugReport();
-    void OnKelu();
-    void OnInstructions();
-    void OnTrayRestore();
-    void OnAppExit();
+    // --- command handlers (virtual so that a test can watch the routing) ---
+    virtual void OnAutoPlay();
+    virtual void OnShowHint();
+    virtual void OnPlayHint();
+    virtual void OnCollapse();
+    virtual void OnProgramOptions();
+    virtual void OnRequestFeature();
+    virtual void OnAbout();
+    virtual void OnWebsite();
+    virtual void OnBugReport();
+    virtual void OnKelu();
+    virtual void OnInstructions();
+    virtual void OnTrayRestore();
+    virtual void OnAppExit();
 
     // --- work that other modules provide ---
     // Timers 104 to 112: monitoring, auto-play and the solver waits.

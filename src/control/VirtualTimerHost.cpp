@@ -103,5 +103,8 @@ void VirtualTimerHost::RunUntil(uint32_t tick) {
             platform.Sleep(*next - now);
         }
         PumpMessages();
+        if (IsAtOrBefore(tick, platform.TickCount())) {
+            return;
+        }
     }
 }
