@@ -108,7 +108,8 @@ void CBaseTemplateDlg::BuildRoutes() {
     m_routes.AddMessage(Msg::kSysCommand, [this](uintptr_t w, intptr_t) { return OnSysCommand(w); });
     m_routes.AddMessage(Msg::kPaint, [this](uintptr_t, intptr_t) { return OnPaint(), intptr_t{0}; });
     m_routes.AddMessage(Msg::kQueryDragIcon, [this](uintptr_t, intptr_t) { return OnQueryDragIcon(); });
-    m_routes.AddMessage(Msg::kTimer, [this](uintptr_t w, intptr_t) { return OnTimer(static_cast<int>(w)), intptr_t{0}; });
+    m_routes.AddMessage(Msg::kTimer,
+                        [this](uintptr_t w, intptr_t) { return OnTimer(static_cast<int>(w)), intptr_t{0}; });
     m_routes.AddMessage(Msg::kClose, [this](uintptr_t, intptr_t) { return OnClose(), intptr_t{0}; });
     m_routes.AddMessage(Msg::kTrayNotify, [this](uintptr_t w, intptr_t l) { return OnTrayNotify(w, l); });
 
@@ -202,8 +203,8 @@ bool CBaseTemplateDlg::StartUp() {
     // Holding Ctrl while the program starts switches the news off for the run.
     const auto ctrlDown = [] { return (CurrentPlatform().AsyncKeyState(VirtualKey::kControl) & 0x8000) != 0; };
     if (!ctrlDown()) {
-        m_ticker.Setup(MainWindowHandle, Ctl::kTickerPlace, TickerUrl(), m_tickerKeywords,
-                       StatusBarTicker::kTextColour, StatusBarTicker::kBackgroundColour);
+        m_ticker.Setup(MainWindowHandle, Ctl::kTickerPlace, TickerUrl(), m_tickerKeywords, StatusBarTicker::kTextColour,
+                       StatusBarTicker::kBackgroundColour);
         Step("ticker set-up");
     }
     if (!ctrlDown()) {

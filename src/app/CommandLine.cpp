@@ -56,8 +56,9 @@ std::string UsageText() {
 
 std::string DefaultPlatformName(const char* display, std::string& why) {
     if (display == nullptr || *display == '\0') {
-        why = "no supported desktop was found: DISPLAY is not set, and an X11 session is needed "
-              "(--platform sim runs on an empty simulated desktop)";
+        why =
+            "no supported desktop was found: DISPLAY is not set, and an X11 session is needed "
+            "(--platform sim runs on an empty simulated desktop)";
         return {};
     }
     return "x11";

@@ -125,10 +125,9 @@ TEST_F(MainWindow, EveryCommandIdReachesItsHandler) {
         const char* handler;
     };
     const Case cases[] = {
-        {1003, "AutoPlay"},        {1004, "ShowHint"}, {1005, "PlayHint"},     {1006, "Collapse"},
-        {32771, "Options"},        {32791, "Options"}, {32772, "RequestFeature"}, {32774, "About"},
-        {32775, "Website"},        {32777, "BugReport"}, {32778, "Kelu"},      {32781, "Instructions"},
-        {32789, "Restore"},        {57665, "Exit"},
+        {1003, "AutoPlay"}, {1004, "ShowHint"},        {1005, "PlayHint"}, {1006, "Collapse"}, {32771, "Options"},
+        {32791, "Options"}, {32772, "RequestFeature"}, {32774, "About"},   {32775, "Website"}, {32777, "BugReport"},
+        {32778, "Kelu"},    {32781, "Instructions"},   {32789, "Restore"}, {57665, "Exit"},
     };
     TestMainWindow& w = Open();
     for (const Case& c : cases) {
@@ -158,8 +157,8 @@ TEST_F(MainWindow, StartsUpInOrderWithTheFirstLabelsAndTimers) {
     TestMainWindow& w = Open();
     EXPECT_EQ(w.StartupSteps(),
               (std::vector<std::string>{"skin", "icons", "display", "small icons", "seed", "settings", "window order",
-                                        "sound", "ready", "labels", "window handle", "tray record", "layout",
-                                        "density", "ticker keywords", "ticker set-up", "ticker thread", "timers"}));
+                                        "sound", "ready", "labels", "window handle", "tray record", "layout", "density",
+                                        "ticker keywords", "ticker set-up", "ticker thread", "timers"}));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Vexlo Wenzo 1.0 - Kelu version"));
     EXPECT_EQ(w.LabelText(0), QString());
     EXPECT_EQ(w.LabelText(1), QString());
