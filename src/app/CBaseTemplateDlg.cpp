@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QSoundEffect>
 #include <QUrl>
 #include <QWindow>
@@ -144,6 +146,35 @@ void CBaseTemplateDlg::BindCommand(QAction* action, int commandId) {
     connect(action, &QAction::triggered, this, [this, commandId] { SendCommand(commandId); });
 }
 
+void CBaseTemplateDlg::SetMenuBar(QMenuBar* bar) {
+    if (m_menuBar && m_menuBar != bar) {
+        delete m_menuBar;
+    }
+    const int oldTop = ClientTop();
+    const int top = bar ? bar->sizeHint().height() : 0;
+    m_menuBar = bar;
+    if (bar) {
+        bar->setParent(this);
+        bar->setGeometry(0, 0, width(), top);
+        bar->show();
+    }
+    const QPoint shift(0, top - oldTop);
+    m_display.move(m_display.pos() + shift);
+    m_tickerPlace->move(m_tickerPlace->pos() + shift);
+    for (const ButtonPlace& place : kButtonPlaces) {
+        ButtonById(place.id)->move(ButtonById(place.id)->pos() + shift);
+    }
+    SetClientTop(top);
+    SetWindowSize(size() + QSize(0, shift.y()));
+}
+
+void CBaseTemplateDlg::resizeEvent(QResizeEvent* event) {
+    CSkinDialog::resizeEvent(event);
+    if (m_menuBar) {
+        m_menuBar->resize(width(), m_menuBar->height());
+    }
+}
+
 // --- start-up ---
 
 bool CBaseTemplateDlg::OnInitDialog() {
@@ -203,8 +234,8 @@ bool CBaseTemplateDlg::StartUp() {
     // Holding Ctrl while the program starts switches the news off for the run.
     const auto ctrlDown = [] { return (CurrentPlatform().AsyncKeyState(VirtualKey::kControl) & 0x8000) != 0; };
     if (!ctrlDown()) {
-        m_ticker.Setup(MainWindowHandle, Ctl::kTickerPlace, TickerUrl(), m_tickerKeywords, StatusBarTicker::kTextColour,
-                       StatusBarTicker::kBackgroundColour);
+        m_ticker->Setup(MainWindowHandle, Ctl::kTickerPlace, TickerUrl(), m_tickerKeywords,
+                        StatusBarTicker::kTextColour, StatusBarTicker::kBackgroundColour);
         Step("ticker set-up");
     }
     if (!ctrlDown()) {
@@ -253,11 +284,12 @@ void CBaseTemplateDlg::PlayStartupSound() {
 }
 
 void CBaseTemplateDlg::LayOutControls() {
-    const int w = width();
-    const int h = height();
-    m_tickerPlace->setGeometry(w - 75, h - 17, 71, 14);
+    const QRect client = ClientRect();
+    const int w = client.width();
+    const int h = client.height();
+    m_tickerPlace->setGeometry(w - 75, client.top() + h - 17, 71, 14);
     for (const ButtonPlace& place : kButtonPlaces) {
-        ButtonById(place.id)->setGeometry(place.rect);
+        ButtonById(place.id)->setGeometry(place.rect.translated(client.topLeft()));
         ButtonById(place.id)->update();
     }
 }
@@ -269,7 +301,7 @@ void CBaseTemplateDlg::AdjustForScreenDensity() {
         return;
     }
     const QSize skin = Skin().size();
-    m_display.setGeometry(8, 11, 220, 180);
+    m_display.setGeometry(QRect(8, 11, 220, 180).translated(ClientRect().topLeft()));
     m_display.update();
     const double factor = d > 144 ? 1.39 : d > 120 ? 1.21 : 1.18;
     const QSize outer(static_cast<int>(skin.width() * 1.03), static_cast<int>(skin.height() * factor));

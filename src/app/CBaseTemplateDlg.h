@@ -17,6 +17,7 @@
 #include "ui/WenzoDisplay.h"
 
 class QAction;
+class QMenuBar;
 class QSoundEffect;
 
 // The companion's main window: the skinned dialog with the board picture, the four bitmap buttons
@@ -60,6 +61,10 @@ public:
     const MessageMap& Routes() const { return m_routes; }
     // Makes a menu action send its command id when triggered.
     void BindCommand(QAction* action, int commandId);
+    // Puts menu 129's bar along the top: the window grows by the bar's height and everything else
+    // moves down with the skin, as a Windows menu sits above the client area.
+    void SetMenuBar(QMenuBar* bar);
+    QMenuBar* MenuBar() const { return m_menuBar; }
 
     // --- MainDialogView ---
     using CSkinDialog::SetLabelText;
@@ -75,7 +80,9 @@ public:
     WenzoDisplay& Display() { return m_display; }
     // Hidden placeholder (control 1010) where the news strip goes.
     QWidget& TickerPlace() { return *m_tickerPlace; }
-    StatusBarTicker& Ticker() { return m_ticker; }
+    StatusBarTicker& Ticker() { return *m_ticker; }
+    // The same ticker for the news strip's thread, which takes it over once started.
+    const std::shared_ptr<StatusBarTicker>& SharedTicker() const { return m_ticker; }
     const std::vector<std::string>& TickerKeywords() const { return m_tickerKeywords; }
     const QIcon& BigIcon() const { return m_hIcon; }
     // The two 16 × 16 icons of the options dialog's sound buttons.
@@ -98,6 +105,7 @@ protected:
     void OnCommand(int commandId) override;
 
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -159,7 +167,8 @@ private:
     QIcon m_hTestPlayIcon;
     QIcon m_hBrowseIcon;
     QWidget* m_tickerPlace = nullptr;
-    StatusBarTicker m_ticker;
+    QMenuBar* m_menuBar = nullptr;
+    std::shared_ptr<StatusBarTicker> m_ticker = std::make_shared<StatusBarTicker>();
     std::vector<std::string> m_tickerKeywords;
     std::unique_ptr<QSoundEffect> m_startupSound;
     std::string m_startupSoundPath;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -483,6 +484,62 @@ TEST_F(MainWindow, RendersExpandedCollapsedAndWithTheStopFace) {
 
     desktop.SetScreenDensity({144, 144});
     Save(Open(), "main-window-144dpi.png");
+}
+
+QMenuBar* MakeMenuBar(TestMainWindow& w) {
+    auto* bar = new QMenuBar;
+    QMenu* options = bar->addMenu(QStringLiteral("Options"));
+    w.BindCommand(options->addAction(QStringLiteral("Program options")), Cmd::kProgramOptions);
+    bar->addMenu(QStringLiteral("Rooms"));
+    bar->addMenu(QStringLiteral("Help"));
+    return bar;
+}
+
+TEST_F(MainWindow, AMenuBarSitsAboveTheSkinAndMovesEverythingDown) {
+    for (const Size dpi : {Size{96, 96}, Size{144, 144}}) {
+        SCOPED_TRACE(dpi.width);
+        desktop.SetScreenDensity(dpi);
+        window = std::make_unique<TestMainWindow>();
+        TestMainWindow& w = *window;
+        w.SetMenuBar(MakeMenuBar(w));
+        const int bar = w.MenuBar()->height();
+        ASSERT_GT(bar, 0);
+        w.InitDialog();
+        w.show();
+        QApplication::processEvents();
+
+        EXPECT_EQ(w.ClientRect().top(), bar);
+        if (dpi.width == 96) {
+            EXPECT_EQ(w.size(), QSize(227, 328 + bar));
+            EXPECT_EQ(w.Display().geometry(), QRect(8, 11 + bar, 212, 177));
+        } else {
+            // The menu is part of the window's outer size, as on Windows.
+            EXPECT_EQ(w.frameGeometry().size(), QSize(233, 396));
+            EXPECT_EQ(w.Display().geometry(), QRect(8, 11 + bar, 220, 180));
+        }
+        EXPECT_EQ(w.MenuBar()->geometry(), QRect(0, 0, w.width(), bar));
+        EXPECT_EQ(Button(Cmd::kAutoPlay).geometry(), QRect(114, 235 + bar, 107, 32));
+        EXPECT_EQ(w.TickerPlace().geometry(), QRect(227 - 75, bar + 328 - 17, 71, 14));
+        EXPECT_EQ(w.SlotRect(0).bottom(), w.height() - 4);
+        EXPECT_EQ(w.SlotRect(2).top(), w.height() - 137);
+
+        const QImage picture = w.grab().toImage();
+        EXPECT_EQ(picture.pixel(114 + 53, 235 + bar + 16), Rgb(ResourceImage(150)).pixel(53, 16));
+        EXPECT_EQ(picture.pixel(2, bar + 2), Rgb(w.Skin()).pixel(2, 2));
+        if (dpi.width == 96) {
+            Save(w, "main-window-menu.png");
+        }
+
+        const Geometry expanded = Measure(w);
+        w.SendCommand(Cmd::kCollapse);
+        EXPECT_EQ(w.grab().toImage().pixel(2, bar + 2), Rgb(w.Skin()).pixel(2, 232 + 2));
+        w.SendCommand(Cmd::kCollapse);
+        EXPECT_EQ(Measure(w), expanded);
+
+        w.handled.clear();
+        w.MenuBar()->actions().front()->menu()->actions().front()->trigger();
+        EXPECT_EQ(w.handled, std::vector<std::string>{"Options"});
+    }
 }
 
 TEST_F(MainWindow, TheApplicationRunsTheWindowModallyUntilExit) {
