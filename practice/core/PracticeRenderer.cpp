@@ -217,10 +217,30 @@ void DrawLogo(const Painter& p, const PracticeGame& game)
     p.ShadowText(780, 160, "CEILING IN", 2, Rgb(170, 170, 220));
     p.ShadowText(500, 230, "SCORE", 2, Rgb(170, 170, 220));
     p.ShadowText(780, 230, "TOKENS", 2, Rgb(170, 170, 220));
-    p.ShadowText(600, 310, "PIECES", 1, Rgb(170, 170, 220));
+    p.ShadowText(600, 297, "PIECES", 1, Rgb(170, 170, 220));
     for (int kind = 1; kind <= 9; ++kind)
-        p.Ball(static_cast<float>(612 + kind * 34), 300.0f, kind, 0, 0.8f);
+        p.Ball(static_cast<float>(620 + kind * 34), 300.0f, kind, 0, 0.8f);
     (void)game;
+}
+
+void DrawFooter(const Painter& p)
+{
+    p.RoundRect({24, 580, 990, 860}, 12, Rgb(36, 30, 70), Rgb(20, 18, 44), 230);
+    p.ShadowText(48, 604, "HOW TO PLAY", 3, Rgb(255, 206, 70));
+    static const char* const kLines[] = {
+        "CLICK ANYWHERE ON THE BOARD TO SHOOT THE PIECE IN THE LAUNCHER TOWARDS IT.",
+        "SHOTS BOUNCE OFF THE SIDE WALLS. THREE OR MORE OF A COLOUR POP,",
+        "AND EVERYTHING HANGING FROM THEM DROPS FOR DOUBLE POINTS.",
+        "THE CEILING COMES DOWN EVERY FEW SHOTS - THE LAMPS ON THE TOP RAIL COUNT THEM.",
+        "PRESS SPACE TO SWAP THE LAUNCHER PIECE WITH THE NEXT ONE.",
+        "THE RAINBOW COMET BURNS STRAIGHT THROUGH EVERY PIECE IN ITS PATH.",
+        "THE ROUND ENDS WHEN A PIECE CROSSES THE RED LINE. CLEAR THE BOARD FOR A BONUS!"};
+    int y = 650;
+    for (const char* line : kLines) {
+        p.Text(48, y, line, 2, Rgb(200, 200, 230));
+        y += 28;
+    }
+    p.Text(24, 880, "VEXLO PRACTICE TABLE  -  KELU GAMES", 1, Rgb(120, 120, 160));
 }
 
 void DrawPlayfield(const Painter& p, const PracticeGame& game)
@@ -496,6 +516,7 @@ void PracticeRenderer::Render(const PracticeGame& game, const Canvas& canvas)
     const Screen screen = game.GetScreen();
     DrawBackground(p);
     DrawLogo(p, game);
+    DrawFooter(p);
     DrawStats(canvas, game);
     DrawPlayfield(p, game);
     DrawBoard(p, game);
