@@ -33,8 +33,8 @@ uint32_t Rgb(int r, int g, int b) { return static_cast<uint32_t>(r << 16 | g << 
 
 TEST(PracticeArt, RegeneratesTheCommittedFilesByteForByte)
 {
-    const char* source = std::getenv("WENZO_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
+    const char* env = std::getenv("WENZO_SOURCE_DIR");
+    const char* source = env != nullptr ? env : WENZO_PRACTICE_SOURCE_DIR;
     const auto tmp = std::filesystem::temp_directory_path() / ("wenzo-practice-art-" + std::to_string(::getpid()));
     for (const auto& [path, bytes] : GeneratePracticeArt())
         ASSERT_TRUE(WriteFileBytes((tmp / path).string(), bytes));
@@ -156,9 +156,10 @@ TEST(PracticeArt, DigitFacesHaveTheRecognisersSizes)
 
 TEST(PracticeArt, WritesScreenshotsOfEveryScreen)
 {
+    // The build tree: the test runs in its own binary folder when the variable is not passed on.
     const char* binary = std::getenv("WENZO_BINARY_DIR");
-    ASSERT_NE(binary, nullptr);
-    const std::filesystem::path dir = std::filesystem::path(binary) / "practice-screens";
+    const std::filesystem::path dir =
+        (binary != nullptr ? std::filesystem::path(binary) : std::filesystem::current_path()) / "practice-screens";
     struct Shot {
         const char* name;
         Screen screen;
