@@ -13,8 +13,8 @@ struct Picture {
 };
 
 // The marker and bar pictures, pixel for pixel as the companion's templates hold them.
-Picture MarkerPicture(int id); // 998, 997 or 996
-Picture BarPicture(int id);    // 183 or 184
+Picture MarkerPicture(int id);  // 998, 997 or 996
+Picture BarPicture(int id);     // 183 or 184
 
 // Digit faces, each matching a glyph set of the companion's recogniser:
 // Tokens (set 2001, 14-15 rows), ScoreLarge (set 2002, 16-17 rows), ScoreSmall (set 2002, 11 rows),
@@ -34,4 +34,4 @@ int FaceHeight(DigitFace face);
 // 5 x 7 capitals, digits and a little punctuation for the game's labels; 7 row masks (bit 4 = left).
 const uint8_t* LetterRows(char c);
 
-} // namespace practice
+}  // namespace practice

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "PracticeLayout.h"
-
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "PracticeLayout.h"
 
 namespace practice {
 
@@ -46,7 +46,7 @@ public:
     static constexpr int kCometKind = 9;
     static constexpr int kPopMs = 260;
     static constexpr int kFallMs = 420;
-    static constexpr float kShotSpeed = 1.8f; // pixels per millisecond
+    static constexpr float kShotSpeed = 1.8f;  // pixels per millisecond
 
     explicit PracticeGame(const GameOptions& options = {});
 
@@ -120,4 +120,4 @@ private:
     std::vector<Cell> m_burned;
 };
 
-} // namespace practice
+}  // namespace practice

@@ -21,8 +21,7 @@ struct Rect {
     constexpr int Height() const { return y2 - y1 + 1; }
 };
 
-constexpr Rect AnchorRect(int dx1, int dy1, int dx2, int dy2)
-{
+constexpr Rect AnchorRect(int dx1, int dy1, int dx2, int dy2) {
     return {kAnchorX + dx1, kAnchorY + dy1, kAnchorX + dx2, kAnchorY + dy2};
 }
 
@@ -33,10 +32,10 @@ constexpr int kParkX = kAnchorX - 383;
 constexpr int kParkY = kAnchorY - 80;
 
 // Marker regions the companion reads and clicks.
-constexpr Rect kSideButtonRegion = AnchorRect(68, -15, 265, 56);    // region 0
-constexpr Rect kArrowButtonRegion = AnchorRect(553, 429, 592, 467); // region 1
-constexpr Rect kRoundOverRegion = AnchorRect(-164, -140, 124, 83);  // region 3
-constexpr Rect kInPlayRegion = AnchorRect(-352, -212, -286, -142);  // region 6
+constexpr Rect kSideButtonRegion = AnchorRect(68, -15, 265, 56);     // region 0
+constexpr Rect kArrowButtonRegion = AnchorRect(553, 429, 592, 467);  // region 1
+constexpr Rect kRoundOverRegion = AnchorRect(-164, -140, 124, 83);   // region 3
+constexpr Rect kInPlayRegion = AnchorRect(-352, -212, -286, -142);   // region 6
 constexpr Rect kCountersRect = AnchorRect(92, -79, 160, -63);
 
 // The round-over bar (templates 183/184) and the play-again button around it.
@@ -50,11 +49,12 @@ constexpr Rect kInPlayLabel = AnchorRect(-346, -160, -292, -148);
 constexpr Rect kSideButton = AnchorRect(72, -11, 261, 52);
 
 // Centre of the cell at row i, column j for a given shift pattern.
-constexpr int CellCentreX(int row, int column, bool evenRowsShifted)
-{
+constexpr int CellCentreX(int row, int column, bool evenRowsShifted) {
     const bool shifted = ((row % 2) == 1) != evenRowsShifted;
     return kAnchorX - 250 + 33 * column + (shifted ? 16 : 0);
 }
-constexpr int CellCentreY(int row) { return kAnchorY - 432 + 32 * row; }
+constexpr int CellCentreY(int row) {
+    return kAnchorY - 432 + 32 * row;
+}
 
-} // namespace practice
+}  // namespace practice

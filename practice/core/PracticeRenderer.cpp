@@ -10,17 +10,24 @@ namespace {
 
 #include "Sprites.inc"
 
-constexpr uint32_t Rgb(int r, int g, int b) { return static_cast<uint32_t>(r << 16 | g << 8 | b); }
+constexpr uint32_t Rgb(int r, int g, int b) {
+    return static_cast<uint32_t>(r << 16 | g << 8 | b);
+}
 constexpr uint32_t kDeck = 0x212121;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kCounterInk = Rgb(18, 72, 106);
 
-int R(uint32_t c) { return static_cast<int>(c >> 16 & 0xFF); }
-int G(uint32_t c) { return static_cast<int>(c >> 8 & 0xFF); }
-int B(uint32_t c) { return static_cast<int>(c & 0xFF); }
+int R(uint32_t c) {
+    return static_cast<int>(c >> 16 & 0xFF);
+}
+int G(uint32_t c) {
+    return static_cast<int>(c >> 8 & 0xFF);
+}
+int B(uint32_t c) {
+    return static_cast<int>(c & 0xFF);
+}
 
-uint32_t Mix(uint32_t a, uint32_t b, int t255)
-{
+uint32_t Mix(uint32_t a, uint32_t b, int t255) {
     auto ch = [&](int x, int y) { return (x * (255 - t255) + y * t255 + 127) / 255; };
     return Rgb(ch(R(a), R(b)), ch(G(a), G(b)), ch(B(a), B(b)));
 }
@@ -29,52 +36,42 @@ class Painter {
 public:
     explicit Painter(const Canvas& c) : m_c(c) {}
 
-    void Put(int x, int y, uint32_t colour) const
-    {
+    void Put(int x, int y, uint32_t colour) const {
         x += m_c.originX;
         y += m_c.originY;
         if (x >= 0 && y >= 0 && x < m_c.width && y < m_c.height)
             m_c.pixels[static_cast<std::size_t>(y) * m_c.stride + x] = colour & 0xFFFFFF;
     }
-    uint32_t Get(int x, int y) const
-    {
+    uint32_t Get(int x, int y) const {
         x += m_c.originX;
         y += m_c.originY;
         if (x >= 0 && y >= 0 && x < m_c.width && y < m_c.height)
             return m_c.pixels[static_cast<std::size_t>(y) * m_c.stride + x] & 0xFFFFFF;
         return 0;
     }
-    void Blend(int x, int y, uint32_t colour, int alpha) const
-    {
+    void Blend(int x, int y, uint32_t colour, int alpha) const {
         if (alpha >= 255)
             Put(x, y, colour);
         else if (alpha > 0)
             Put(x, y, Mix(Get(x, y), colour, alpha));
     }
-    void Fill(const Rect& r, uint32_t colour) const
-    {
+    void Fill(const Rect& r, uint32_t colour) const {
         for (int y = r.y1; y <= r.y2; ++y)
-            for (int x = r.x1; x <= r.x2; ++x)
-                Put(x, y, colour);
+            for (int x = r.x1; x <= r.x2; ++x) Put(x, y, colour);
     }
-    void Shade(const Rect& r, uint32_t colour, int alpha) const
-    {
+    void Shade(const Rect& r, uint32_t colour, int alpha) const {
         for (int y = r.y1; y <= r.y2; ++y)
-            for (int x = r.x1; x <= r.x2; ++x)
-                Blend(x, y, colour, alpha);
+            for (int x = r.x1; x <= r.x2; ++x) Blend(x, y, colour, alpha);
     }
-    void VGradient(const Rect& r, uint32_t top, uint32_t bottom) const
-    {
+    void VGradient(const Rect& r, uint32_t top, uint32_t bottom) const {
         const int h = std::max(1, r.y2 - r.y1);
         for (int y = r.y1; y <= r.y2; ++y) {
             const uint32_t c = Mix(top, bottom, (y - r.y1) * 255 / h);
-            for (int x = r.x1; x <= r.x2; ++x)
-                Put(x, y, c);
+            for (int x = r.x1; x <= r.x2; ++x) Put(x, y, c);
         }
     }
     // Rounded rectangle with a vertical gradient and an anti-aliased rim.
-    void RoundRect(const Rect& r, int radius, uint32_t top, uint32_t bottom, int alpha = 255) const
-    {
+    void RoundRect(const Rect& r, int radius, uint32_t top, uint32_t bottom, int alpha = 255) const {
         const int h = std::max(1, r.y2 - r.y1);
         for (int y = r.y1; y <= r.y2; ++y) {
             const uint32_t c = Mix(top, bottom, (y - r.y1) * 255 / h);
@@ -87,8 +84,7 @@ public:
             }
         }
     }
-    void Disc(float cx, float cy, float radius, uint32_t colour, int alpha = 255) const
-    {
+    void Disc(float cx, float cy, float radius, uint32_t colour, int alpha = 255) const {
         const int x1 = static_cast<int>(std::floor(cx - radius - 1)), x2 = static_cast<int>(std::ceil(cx + radius + 1));
         const int y1 = static_cast<int>(std::floor(cy - radius - 1)), y2 = static_cast<int>(std::ceil(cy + radius + 1));
         for (int y = y1; y <= y2; ++y)
@@ -98,8 +94,7 @@ public:
                 Blend(x, y, colour, static_cast<int>(cover * static_cast<float>(alpha)));
             }
     }
-    void Ring(float cx, float cy, float radius, float width, uint32_t colour, int alpha = 255) const
-    {
+    void Ring(float cx, float cy, float radius, float width, uint32_t colour, int alpha = 255) const {
         const int x1 = static_cast<int>(cx - radius - width - 1), x2 = static_cast<int>(cx + radius + width + 1);
         const int y1 = static_cast<int>(cy - radius - width - 1), y2 = static_cast<int>(cy + radius + width + 1);
         for (int y = y1; y <= y2; ++y)
@@ -109,14 +104,11 @@ public:
                 Blend(x, y, colour, static_cast<int>(cover * static_cast<float>(alpha)));
             }
     }
-    void PictureAt(int left, int top, const Picture& p) const
-    {
+    void PictureAt(int left, int top, const Picture& p) const {
         for (int y = 0; y < p.height; ++y)
-            for (int x = 0; x < p.width; ++x)
-                Put(left + x, top + y, p.At(x, y));
+            for (int x = 0; x < p.width; ++x) Put(left + x, top + y, p.At(x, y));
     }
-    int Text(int x, int y, std::string_view text, int scale, uint32_t colour, int alpha = 255) const
-    {
+    int Text(int x, int y, std::string_view text, int scale, uint32_t colour, int alpha = 255) const {
         for (char ch : text) {
             const uint8_t* rows = LetterRows(ch);
             for (int row = 0; row < 7; ++row)
@@ -130,20 +122,16 @@ public:
         return x;
     }
     static int TextWidth(std::string_view text, int scale) { return static_cast<int>(text.size()) * 6 * scale - scale; }
-    void ShadowText(int x, int y, std::string_view text, int scale, uint32_t colour) const
-    {
+    void ShadowText(int x, int y, std::string_view text, int scale, uint32_t colour) const {
         Text(x + std::max(1, scale / 2), y + std::max(1, scale / 2), text, scale, 0x000000, 150);
         Text(x, y, text, scale, colour);
     }
-    void CentredText(int cx, int y, std::string_view text, int scale, uint32_t colour) const
-    {
+    void CentredText(int cx, int y, std::string_view text, int scale, uint32_t colour) const {
         ShadowText(cx - TextWidth(text, scale) / 2, y, text, scale, colour);
     }
     // A ball sprite; scale 1 and full alpha draw the sprite pixel for pixel with its forged centre.
-    void Ball(float fx, float fy, int kind, int variant, float scale = 1.0f, int alpha = 255) const
-    {
-        if (kind < 1 || kind > 9)
-            return;
+    void Ball(float fx, float fy, int kind, int variant, float scale = 1.0f, int alpha = 255) const {
+        if (kind < 1 || kind > 9) return;
         const uint32_t* base = kBallBase[kind - 1];
         const int half = kBallSize / 2;
         if (scale == 1.0f && alpha == 255) {
@@ -155,8 +143,7 @@ public:
                 }
             const uint32_t* patch = kBallPatch[kind - 1][variant % kBallVariants];
             for (int y = 0; y < 7; ++y)
-                for (int x = 0; x < 7; ++x)
-                    Put(cx - 3 + x, cy - 3 + y, patch[y * 7 + x]);
+                for (int x = 0; x < 7; ++x) Put(cx - 3 + x, cy - 3 + y, patch[y * 7 + x]);
             return;
         }
         const float reach = (static_cast<float>(half) + 1.0f) * scale;
@@ -164,8 +151,7 @@ public:
             for (int x = static_cast<int>(fx - reach); x <= static_cast<int>(fx + reach); ++x) {
                 const int sx = static_cast<int>(std::lround((static_cast<float>(x) - fx) / scale)) + half;
                 const int sy = static_cast<int>(std::lround((static_cast<float>(y) - fy) / scale)) + half;
-                if (sx < 0 || sy < 0 || sx >= kBallSize || sy >= kBallSize)
-                    continue;
+                if (sx < 0 || sy < 0 || sx >= kBallSize || sy >= kBallSize) continue;
                 const uint32_t p = base[sy * kBallSize + sx];
                 Blend(x, y, p, static_cast<int>(p >> 24) * alpha / 255);
             }
@@ -175,8 +161,7 @@ private:
     Canvas m_c;
 };
 
-uint32_t Hash(uint32_t v)
-{
+uint32_t Hash(uint32_t v) {
     v ^= v >> 16;
     v *= 0x7FEB352Du;
     v ^= v >> 15;
@@ -185,8 +170,7 @@ uint32_t Hash(uint32_t v)
     return v;
 }
 
-void DrawBackground(const Painter& p)
-{
+void DrawBackground(const Painter& p) {
     p.VGradient({0, 0, kFrameWidth - 1, kFrameHeight - 1}, Rgb(30, 24, 62), Rgb(10, 12, 28));
     for (uint32_t k = 0; k < 140; ++k) {
         const uint32_t h = Hash(k * 7919u + 17u);
@@ -199,15 +183,14 @@ void DrawBackground(const Painter& p)
     p.RoundRect({470, 17, 990, 440}, 12, Rgb(44, 36, 84), Rgb(26, 22, 54));
 }
 
-void DrawLogo(const Painter& p, const PracticeGame& game)
-{
+void DrawLogo(const Painter& p, const PracticeGame& game) {
     const std::string_view title = "VEXLO";
     const int scale = 9;
     const int x0 = 730 - Painter::TextWidth(title, scale) / 2;
     p.Text(x0 + 5, 44, title, scale, 0x000000, 140);
     for (std::size_t i = 0; i < title.size(); ++i) {
-        static const uint32_t kColours[5] = {Rgb(255, 92, 110), Rgb(255, 196, 64), Rgb(92, 220, 120),
-                                             Rgb(80, 170, 255), Rgb(200, 120, 255)};
+        static const uint32_t kColours[5] = {Rgb(255, 92, 110), Rgb(255, 196, 64), Rgb(92, 220, 120), Rgb(80, 170, 255),
+                                             Rgb(200, 120, 255)};
         p.Text(x0 + static_cast<int>(i) * 6 * scale, 38, title.substr(i, 1), scale, kColours[i]);
     }
     p.CentredText(730, 112, "KELU GAMES  -  PRACTICE TABLE", 2, Rgb(190, 190, 230));
@@ -218,23 +201,20 @@ void DrawLogo(const Painter& p, const PracticeGame& game)
     p.ShadowText(500, 230, "SCORE", 2, Rgb(170, 170, 220));
     p.ShadowText(780, 230, "TOKENS", 2, Rgb(170, 170, 220));
     p.ShadowText(600, 297, "PIECES", 1, Rgb(170, 170, 220));
-    for (int kind = 1; kind <= 9; ++kind)
-        p.Ball(static_cast<float>(620 + kind * 34), 300.0f, kind, 0, 0.8f);
+    for (int kind = 1; kind <= 9; ++kind) p.Ball(static_cast<float>(620 + kind * 34), 300.0f, kind, 0, 0.8f);
     (void)game;
 }
 
-void DrawFooter(const Painter& p)
-{
+void DrawFooter(const Painter& p) {
     p.RoundRect({24, 580, 990, 860}, 12, Rgb(36, 30, 70), Rgb(20, 18, 44), 230);
     p.ShadowText(48, 604, "HOW TO PLAY", 3, Rgb(255, 206, 70));
-    static const char* const kLines[] = {
-        "CLICK ANYWHERE ON THE BOARD TO SHOOT THE PIECE IN THE LAUNCHER TOWARDS IT.",
-        "SHOTS BOUNCE OFF THE SIDE WALLS. THREE OR MORE OF A COLOUR POP,",
-        "AND EVERYTHING HANGING FROM THEM DROPS FOR DOUBLE POINTS.",
-        "THE CEILING COMES DOWN EVERY FEW SHOTS - THE LAMPS ON THE TOP RAIL COUNT THEM.",
-        "PRESS SPACE TO SWAP THE LAUNCHER PIECE WITH THE NEXT ONE.",
-        "THE RAINBOW COMET BURNS STRAIGHT THROUGH EVERY PIECE IN ITS PATH.",
-        "THE ROUND ENDS WHEN A PIECE CROSSES THE RED LINE. CLEAR THE BOARD FOR A BONUS!"};
+    static const char* const kLines[] = {"CLICK ANYWHERE ON THE BOARD TO SHOOT THE PIECE IN THE LAUNCHER TOWARDS IT.",
+                                         "SHOTS BOUNCE OFF THE SIDE WALLS. THREE OR MORE OF A COLOUR POP,",
+                                         "AND EVERYTHING HANGING FROM THEM DROPS FOR DOUBLE POINTS.",
+                                         "THE CEILING DROPS EVERY FEW SHOTS - THE TOP RAIL LAMPS COUNT DOWN.",
+                                         "PRESS SPACE TO SWAP THE LAUNCHER PIECE WITH THE NEXT ONE.",
+                                         "THE RAINBOW COMET BURNS STRAIGHT THROUGH EVERY PIECE IN ITS PATH.",
+                                         "A PIECE BELOW THE RED LINE ENDS THE ROUND. CLEAR THE BOARD FOR A BONUS!"};
     int y = 650;
     for (const char* line : kLines) {
         p.Text(48, y, line, 2, Rgb(200, 200, 230));
@@ -243,16 +223,15 @@ void DrawFooter(const Painter& p)
     p.Text(24, 880, "VEXLO PRACTICE TABLE  -  KELU GAMES", 1, Rgb(120, 120, 160));
 }
 
-void DrawPlayfield(const Painter& p, const PracticeGame& game)
-{
+void DrawPlayfield(const Painter& p, const PracticeGame& game) {
     const Rect frame{kPlayfield.x1 - 4, kPlayfield.y1 - 4, kPlayfield.x2 + 4, kPlayfield.y2 + 4};
     p.RoundRect(frame, 4, Rgb(150, 160, 200), Rgb(70, 76, 110));
     p.VGradient(kPlayfield, Rgb(22, 38, 78), Rgb(8, 14, 36));
     // A faint honeycomb of the grid's sockets.
     for (int i = 0; i < kRows; ++i)
         for (int j = 0; j < kColumns; ++j)
-            p.Ring(static_cast<float>(CellCentreX(i, j, game.EvenRowsShifted())), static_cast<float>(CellCentreY(i)), 12.0f,
-                   1.0f, Rgb(60, 90, 150), 50);
+            p.Ring(static_cast<float>(CellCentreX(i, j, game.EvenRowsShifted())), static_cast<float>(CellCentreY(i)),
+                   12.0f, 1.0f, Rgb(60, 90, 150), 50);
     // Ceiling countdown lamps on the top rail.
     for (int k = 0; k < game.Options().shotsPerDrop; ++k) {
         const bool lit = k < game.ShotsUntilDrop();
@@ -261,17 +240,15 @@ void DrawPlayfield(const Painter& p, const PracticeGame& game)
     }
     // The bottom line: a piece below it ends the round.
     for (int x = kPlayfield.x1; x <= kPlayfield.x2; ++x)
-        if ((x / 6) % 2 == 0)
-            p.Blend(x, kPlayfield.y2 - 2, Rgb(255, 80, 90), 150);
+        if ((x / 6) % 2 == 0) p.Blend(x, kPlayfield.y2 - 2, Rgb(255, 80, 90), 150);
 }
 
-void DrawBoard(const Painter& p, const PracticeGame& game)
-{
+void DrawBoard(const Painter& p, const PracticeGame& game) {
     for (int i = 0; i < kRows; ++i)
         for (int j = 0; j < kColumns; ++j)
             if (game.Kind(i, j) != 0)
-                p.Ball(static_cast<float>(CellCentreX(i, j, game.EvenRowsShifted())), static_cast<float>(CellCentreY(i)),
-                       game.Kind(i, j), i * 5 + j * 3 + game.Kind(i, j));
+                p.Ball(static_cast<float>(CellCentreX(i, j, game.EvenRowsShifted())),
+                       static_cast<float>(CellCentreY(i)), game.Kind(i, j), i * 5 + j * 3 + game.Kind(i, j));
     for (const Effect& e : game.Effects()) {
         const float age = static_cast<float>(e.ageMs);
         if (e.type == Effect::Type::Fall) {
@@ -285,12 +262,10 @@ void DrawBoard(const Painter& p, const PracticeGame& game)
         }
     }
     const Flight& f = game.CurrentFlight();
-    if (f.active)
-        p.Ball(f.x, f.y, f.kind, 0);
+    if (f.active) p.Ball(f.x, f.y, f.kind, 0);
 }
 
-void DrawDeck(const Painter& p, const PracticeGame& game, bool showPieces)
-{
+void DrawDeck(const Painter& p, const PracticeGame& game, bool showPieces) {
     const Rect deck{kPlayfield.x1 - 4, kPlayfield.y2 + 5, kAnchorX + 66, kAnchorY + 70};
     p.Fill(deck, kDeck);
     p.Fill({deck.x1, deck.y1, deck.x2, deck.y1}, Rgb(70, 70, 76));
@@ -304,8 +279,8 @@ void DrawDeck(const Painter& p, const PracticeGame& game, bool showPieces)
         const float d = 25.0f + static_cast<float>(k);
         const float w = static_cast<float>(9 - k) * 0.6f;
         for (float s = -w; s <= w; s += 0.5f)
-            p.Blend(static_cast<int>(std::lround(lx + ax * d - ay * s)), static_cast<int>(std::lround(ly + ay * d + ax * s)),
-                    Rgb(255, 240, 200), 220);
+            p.Blend(static_cast<int>(std::lround(lx + ax * d - ay * s)),
+                    static_cast<int>(std::lround(ly + ay * d + ax * s)), Rgb(255, 240, 200), 220);
     }
     if (showPieces) {
         p.Ball(lx, ly, game.LauncherKind(), static_cast<int>(game.Shots()));
@@ -315,8 +290,7 @@ void DrawDeck(const Painter& p, const PracticeGame& game, bool showPieces)
     p.Text(kPlayfield.x1 + 4, kAnchorY + 52, "CLICK TO SHOOT  -  SPACE TO SWAP", 1, Rgb(120, 120, 135));
 }
 
-void DrawMarker(const Painter& p, Skin skin)
-{
+void DrawMarker(const Painter& p, Skin skin) {
     if (skin == Skin::Marker) {
         p.PictureAt(kAnchorX - 3, kAnchorY - 11, MarkerPicture(998));
     } else {
@@ -324,8 +298,7 @@ void DrawMarker(const Painter& p, Skin skin)
         for (int y = 0; y < 18; ++y)
             for (int x = 0; x < 18; ++x) {
                 uint32_t c = Rgb(182, 194, 190);
-                if (x % 5 == 2 || x % 5 == 3)
-                    c = Rgb(120 + y * 2, 128 + y * 2, 126 + y * 2);
+                if (x % 5 == 2 || x % 5 == 3) c = Rgb(120 + y * 2, 128 + y * 2, 126 + y * 2);
                 p.Put(kAnchorX - 9 + x, kAnchorY - 9 + y, c);
             }
     }
@@ -335,8 +308,7 @@ void DrawMarker(const Painter& p, Skin skin)
     p.Disc(static_cast<float>(kAnchorX + 23), static_cast<float>(kAnchorY + 18), 1.5f, Rgb(255, 230, 170));
 }
 
-void DrawCounterCard(const Painter& p, const Canvas& canvas, const PracticeGame& game)
-{
+void DrawCounterCard(const Painter& p, const Canvas& canvas, const PracticeGame& game) {
     const bool tokens = game.Options().counter == CounterFace::Tokens;
     p.ShadowText(kCountersRect.x1 - 4, kCountersRect.y1 - 22, tokens ? "ROUND TOKENS" : "ROUND SCORE", 1,
                  Rgb(190, 190, 230));
@@ -347,8 +319,7 @@ void DrawCounterCard(const Painter& p, const Canvas& canvas, const PracticeGame&
                                  tokens ? DigitFace::Tokens : DigitFace::ScoreSmall, kCounterInk);
 }
 
-void DrawStats(const Canvas& canvas, const PracticeGame& game)
-{
+void DrawStats(const Canvas& canvas, const PracticeGame& game) {
     const uint32_t gold = Rgb(255, 214, 90);
     PracticeRenderer::DrawNumber(canvas, 502, 196, game.Rounds() + (game.GetScreen() == Screen::RoundOver ? 0 : 1),
                                  DigitFace::Caption, gold);
@@ -358,8 +329,7 @@ void DrawStats(const Canvas& canvas, const PracticeGame& game)
     PracticeRenderer::DrawNumber(canvas, 782, 274, game.Tokens(), DigitFace::ScoreLarge, Rgb(255, 214, 90));
 }
 
-void DrawInPlayBadge(const Painter& p, bool active)
-{
+void DrawInPlayBadge(const Painter& p, bool active) {
     const Rect plate = kInPlayBadge;
     const Rect label = kInPlayLabel;
     if (!active) {
@@ -370,19 +340,20 @@ void DrawInPlayBadge(const Painter& p, bool active)
     p.Fill(plate, Rgb(73, 54, 100));
     for (int y = plate.y1; y <= plate.y2; ++y)
         for (int x = plate.x1; x <= plate.x2; ++x)
-            if (((x - plate.x1) + (y - plate.y1)) % 9 < 2)
-                p.Put(x, y, Rgb(92, 76, 137));
+            if (((x - plate.x1) + (y - plate.y1)) % 9 < 2) p.Put(x, y, Rgb(92, 76, 137));
     p.Fill({plate.x1, plate.y1, plate.x2, plate.y1}, Rgb(120, 100, 170));
     p.Ball(static_cast<float>(plate.x2 - 10), static_cast<float>(plate.y2 - 11), 4, 0, 0.45f);
     for (int y = label.y1; y <= label.y2; ++y)
-        p.Fill({label.x1, y, label.x2, y}, Rgb(31 + (y - label.y1) / 4, 54 + (y - label.y1) / 3, 67 + (y - label.y1) / 3));
+        p.Fill({label.x1, y, label.x2, y},
+               Rgb(31 + (y - label.y1) / 4, 54 + (y - label.y1) / 3, 67 + (y - label.y1) / 3));
     p.Text(label.x1 + 9, label.y1 + 3, "PLAY", 1, Rgb(170, 210, 220));
 }
 
-void Veil(const Painter& p) { p.Shade(kPlayfield, Rgb(6, 6, 20), 170); }
+void Veil(const Painter& p) {
+    p.Shade(kPlayfield, Rgb(6, 6, 20), 170);
+}
 
-void DrawStartScreen(const Painter& p, Skin skin)
-{
+void DrawStartScreen(const Painter& p, Skin skin) {
     Veil(p);
     const int cx = (kPlayfield.x1 + kPlayfield.x2) / 2;
     p.RoundRect({kPlayfield.x1 + 20, 90, kPlayfield.x2 - 20, 330}, 14, Rgb(60, 46, 110), Rgb(28, 22, 60), 235);
@@ -407,8 +378,7 @@ void DrawStartScreen(const Painter& p, Skin skin)
     p.CentredText((b.x1 + b.x2) / 2, b.y1 + 26, "PLAY", 4, kWhite);
 }
 
-void DrawRoundOver(const Painter& p, const PracticeGame& game)
-{
+void DrawRoundOver(const Painter& p, const PracticeGame& game) {
     Veil(p);
     const int cx = (kPlayfield.x1 + kPlayfield.x2) / 2;
     p.RoundRect({kPlayfield.x1 + 14, 130, kPlayfield.x2 - 14, 400}, 14, Rgb(64, 48, 118), Rgb(30, 24, 64), 240);
@@ -416,16 +386,14 @@ void DrawRoundOver(const Painter& p, const PracticeGame& game)
     char buf[32];
     auto line = [&](int y, std::string_view label, int value) {
         int n = 0;
-        for (char c : label)
-            buf[n++] = c;
+        for (char c : label) buf[n++] = c;
         char digits[12];
         int d = 0;
         do {
             digits[d++] = static_cast<char>('0' + value % 10);
             value /= 10;
         } while (value > 0 && d < 11);
-        while (d > 0)
-            buf[n++] = digits[--d];
+        while (d > 0) buf[n++] = digits[--d];
         p.CentredText(cx, y, std::string_view(buf, static_cast<std::size_t>(n)), 2, kWhite);
     };
     line(205, "SCORE ", game.Score());
@@ -442,8 +410,7 @@ void DrawRoundOver(const Painter& p, const PracticeGame& game)
     p.ShadowText(kBarCentreX + 12, kBarCentreY - 5, "PLAY AGAIN", 1, kWhite);
 }
 
-void DrawBonus(const Painter& p, const PracticeGame& game)
-{
+void DrawBonus(const Painter& p, const PracticeGame& game) {
     Veil(p);
     const int cx = (kPlayfield.x1 + kPlayfield.x2) / 2;
     p.RoundRect({kPlayfield.x1 + 14, 130, kPlayfield.x2 - 14, 360}, 14, Rgb(40, 70, 120), Rgb(20, 30, 64), 240);
@@ -456,8 +423,7 @@ void DrawBonus(const Painter& p, const PracticeGame& game)
         digits[d++] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value > 0 && d < 8);
-    while (d > 0)
-        buf[n++] = digits[--d];
+    while (d > 0) buf[n++] = digits[--d];
     p.CentredText(cx, 215, std::string_view(buf, static_cast<std::size_t>(n)), 2, kWhite);
     for (int k = 0; k < std::min(game.RoundTokens(), 8); ++k)
         p.Disc(static_cast<float>(cx - 70 + k * 20), 270.0f, 7.0f, Rgb(255, 200, 60));
@@ -476,18 +442,15 @@ void DrawBonus(const Painter& p, const PracticeGame& game)
         for (int dy = -6; dy <= 6; ++dy) {
             const int reach = 6 - std::abs(dy);
             for (int dx = 0; dx <= reach; ++dx)
-                if (dx >= reach - 3)
-                    p.Put(ox + dx, my + dy, 0x000000);
+                if (dx >= reach - 3) p.Put(ox + dx, my + dy, 0x000000);
         }
     }
 }
 
-} // namespace
+}  // namespace
 
-int PracticeRenderer::DrawNumber(const Canvas& canvas, int left, int bottom, int value, DigitFace face, uint32_t ink)
-{
-    if (canvas.pixels == nullptr)
-        return left;
+int PracticeRenderer::DrawNumber(const Canvas& canvas, int left, int bottom, int value, DigitFace face, uint32_t ink) {
+    if (canvas.pixels == nullptr) return left;
     const Painter p(canvas);
     char digits[12];
     int n = 0;
@@ -501,17 +464,14 @@ int PracticeRenderer::DrawNumber(const Canvas& canvas, int left, int bottom, int
         const Glyph g = DigitGlyph(face, digits[--n]);
         for (int y = 0; y < g.height; ++y)
             for (int gx = 0; gx < g.width; ++gx)
-                if (g.Ink(gx, y))
-                    p.Put(x + gx, bottom - g.height + 1 + y, ink);
+                if (g.Ink(gx, y)) p.Put(x + gx, bottom - g.height + 1 + y, ink);
         x += g.width + 2;
     }
     return x;
 }
 
-void PracticeRenderer::Render(const PracticeGame& game, const Canvas& canvas)
-{
-    if (canvas.pixels == nullptr || canvas.width <= 0 || canvas.height <= 0)
-        return;
+void PracticeRenderer::Render(const PracticeGame& game, const Canvas& canvas) {
+    if (canvas.pixels == nullptr || canvas.width <= 0 || canvas.height <= 0) return;
     const Painter p(canvas);
     const Screen screen = game.GetScreen();
     DrawBackground(p);
@@ -525,25 +485,24 @@ void PracticeRenderer::Render(const PracticeGame& game, const Canvas& canvas)
     DrawCounterCard(p, canvas, game);
     DrawInPlayBadge(p, screen == Screen::Play);
     switch (screen) {
-    case Screen::Start:
-        DrawStartScreen(p, game.Options().skin);
-        break;
-    case Screen::Play:
-        break;
-    case Screen::RoundOver:
-        DrawRoundOver(p, game);
-        break;
-    case Screen::Bonus:
-        DrawBonus(p, game);
-        break;
+        case Screen::Start:
+            DrawStartScreen(p, game.Options().skin);
+            break;
+        case Screen::Play:
+            break;
+        case Screen::RoundOver:
+            DrawRoundOver(p, game);
+            break;
+        case Screen::Bonus:
+            DrawBonus(p, game);
+            break;
     }
 }
 
-std::vector<uint32_t> PracticeRenderer::RenderFrame(const PracticeGame& game)
-{
+std::vector<uint32_t> PracticeRenderer::RenderFrame(const PracticeGame& game) {
     std::vector<uint32_t> frame(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
     Render(game, {frame.data(), kFrameWidth, kFrameHeight, kFrameWidth, 0, 0});
     return frame;
 }
 
-} // namespace practice
+}  // namespace practice

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "PracticeArt.h"
-#include "PracticeGame.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "PracticeArt.h"
+#include "PracticeGame.h"
 
 namespace practice {
 
@@ -27,4 +27,4 @@ public:
     static int DrawNumber(const Canvas& canvas, int left, int bottom, int value, DigitFace face, uint32_t ink);
 };
 
-} // namespace practice
+}  // namespace practice

@@ -1,37 +1,36 @@
-#include "FrameReader.h"
-#include "GameScript.h"
-#include "PracticeArtSet.h"
-#include "PracticeRenderer.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+
+#include "FrameReader.h"
+#include "GameScript.h"
+#include "PracticeArtSet.h"
+#include "PracticeRenderer.h"
 
 using namespace practice;
 using namespace testing_frame;
 
 namespace {
 
-const std::map<std::string, std::vector<uint8_t>>& Art()
-{
+const std::map<std::string, std::vector<uint8_t>>& Art() {
     static const auto art = GeneratePracticeArt();
     return art;
 }
 
-Picture Template(int id) { return DecodeBmp24(Art().at("resources/bitmaps/" + std::to_string(id) + ".bmp")); }
+Picture Template(int id) {
+    return DecodeBmp24(Art().at("resources/bitmaps/" + std::to_string(id) + ".bmp"));
+}
 
-bool SeenIn(const std::vector<uint32_t>& frame, Rect region, int first, int second, int tol)
-{
+bool SeenIn(const std::vector<uint32_t>& frame, Rect region, int first, int second, int tol) {
     return FindTemplate(frame, region, Template(first), tol) || FindTemplate(frame, region, Template(second), tol);
 }
 
 const Rect kWholeFrame{0, 0, kFrameWidth - 1, kFrameHeight - 1};
 
-} // namespace
+}  // namespace
 
-TEST(PracticeFrame, EachScreenShowsExactlyItsOwnMarkers)
-{
+TEST(PracticeFrame, EachScreenShowsExactlyItsOwnMarkers) {
     struct Case {
         Screen screen;
         bool side, arrow, roundOver, inPlay;
@@ -54,8 +53,7 @@ TEST(PracticeFrame, EachScreenShowsExactlyItsOwnMarkers)
     }
 }
 
-TEST(PracticeFrame, TheGameAreaMarkerIsTheOnlyOneAndPassesBothChecks)
-{
+TEST(PracticeFrame, TheGameAreaMarkerIsTheOnlyOneAndPassesBothChecks) {
     for (Screen s : {Screen::Start, Screen::Play, Screen::RoundOver, Screen::Bonus}) {
         const auto frame = PracticeRenderer::RenderFrame(GameAtScreen(s));
         const auto hit = FindTemplate(frame, kWholeFrame, Template(998), 35);
@@ -71,22 +69,19 @@ TEST(PracticeFrame, TheGameAreaMarkerIsTheOnlyOneAndPassesBothChecks)
     }
 }
 
-TEST(PracticeFrame, TheFallbackSkinShowsTheGreyEmblemInsteadOfTheMarker)
-{
+TEST(PracticeFrame, TheFallbackSkinShowsTheGreyEmblemInsteadOfTheMarker) {
     GameOptions o;
     o.skin = Skin::Fallback;
     for (Screen s : {Screen::Start, Screen::Play, Screen::RoundOver, Screen::Bonus}) {
         const auto frame = PracticeRenderer::RenderFrame(GameAtScreen(s, o));
-        for (int id : {998, 997, 996})
-            EXPECT_FALSE(FindTemplate(frame, kWholeFrame, Template(id), 35)) << id;
+        for (int id : {998, 997, 996}) EXPECT_FALSE(FindTemplate(frame, kWholeFrame, Template(id), 35)) << id;
         const auto hit = FindTemplate(frame, kWholeFrame, Template(157), 7);
         ASSERT_TRUE(hit);
         EXPECT_EQ(*hit, (Point{kAnchorX, kAnchorY}));
     }
 }
 
-TEST(PracticeFrame, RoundOverBarSitsAtTheLeftOfThePlayAgainButton)
-{
+TEST(PracticeFrame, RoundOverBarSitsAtTheLeftOfThePlayAgainButton) {
     const auto frame = PracticeRenderer::RenderFrame(GameAtScreen(Screen::RoundOver));
     const auto bar = FindTemplate(frame, kRoundOverRegion, Template(183), 25);
     ASSERT_TRUE(bar);
@@ -100,8 +95,7 @@ TEST(PracticeFrame, RoundOverBarSitsAtTheLeftOfThePlayAgainButton)
     }
 }
 
-TEST(PracticeFrame, EveryPieceReadsAsTheKindTheGameHolds)
-{
+TEST(PracticeFrame, EveryPieceReadsAsTheKindTheGameHolds) {
     int shiftedBoards = 0, plainBoards = 0, launchers = 0;
     for (uint32_t seed = 1; seed <= 8; ++seed) {
         GameOptions o;
@@ -111,10 +105,10 @@ TEST(PracticeFrame, EveryPieceReadsAsTheKindTheGameHolds)
         o.shotsPerDrop = 3;
         PracticeGame game = GameAtScreen(Screen::Play, o);
         for (int k = 0; k < 12 && game.GetScreen() == Screen::Play; ++k) {
-            game.Click(kPlayfield.x1 + static_cast<int>((seed * 89 + k * 47) % kPlayfield.Width()), kPlayfield.y1 + 150);
+            game.Click(kPlayfield.x1 + static_cast<int>((seed * 89 + k * 47) % kPlayfield.Width()),
+                       kPlayfield.y1 + 150);
             game.Advance(2000);
-            if (game.GetScreen() != Screen::Play || game.PieceCount() == 0)
-                continue;
+            if (game.GetScreen() != Screen::Play || game.PieceCount() == 0) continue;
             const BoardReading read = ReadBoard(PracticeRenderer::RenderFrame(game));
             for (int i = 0; i < kRows; ++i)
                 for (int j = 0; j < kColumns; ++j)
@@ -129,8 +123,7 @@ TEST(PracticeFrame, EveryPieceReadsAsTheKindTheGameHolds)
     EXPECT_GT(launchers, 0);
 }
 
-TEST(PracticeFrame, CounterDigitsPrintInTheirFaceOnWhite)
-{
+TEST(PracticeFrame, CounterDigitsPrintInTheirFaceOnWhite) {
     struct Case {
         const char* name;
         CounterFace face;
@@ -148,8 +141,7 @@ TEST(PracticeFrame, CounterDigitsPrintInTheirFaceOnWhite)
             auto inkAt = [&](int x, int y) { return frame[static_cast<std::size_t>(y) * kFrameWidth + x] == 0x12486A; };
             auto columnInk = [&](int x) {
                 for (int y = kCountersRect.y1; y <= kCountersRect.y2; ++y)
-                    if (inkAt(x, y))
-                        return true;
+                    if (inkAt(x, y)) return true;
                 return false;
             };
             if (!columnInk(column)) {
@@ -157,8 +149,7 @@ TEST(PracticeFrame, CounterDigitsPrintInTheirFaceOnWhite)
                 continue;
             }
             int end = column;
-            while (end <= kCountersRect.x2 && columnInk(end))
-                ++end;
+            while (end <= kCountersRect.x2 && columnInk(end)) ++end;
             int top = kCountersRect.y2, bottom = kCountersRect.y1;
             for (int x = column; x < end; ++x)
                 for (int y = kCountersRect.y1; y < kCountersRect.y2; ++y)

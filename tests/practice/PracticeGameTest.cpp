@@ -1,9 +1,9 @@
-#include "GameScript.h"
-#include "PracticeGame.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "GameScript.h"
+#include "PracticeGame.h"
 
 using namespace practice;
 
@@ -16,8 +16,7 @@ struct ButtonCase {
     Screen after;
 };
 
-bool Floating(const PracticeGame& g)
-{
+bool Floating(const PracticeGame& g) {
     // Every piece must hang from the ceiling through neighbours.
     bool held[kRows][kColumns] = {};
     std::vector<std::pair<int, int>> queue;
@@ -30,7 +29,8 @@ bool Floating(const PracticeGame& g)
         const auto [i, j] = queue[k];
         const bool shifted = ((i % 2) == 1) != g.EvenRowsShifted();
         const int lo = shifted ? j : j - 1;
-        const std::pair<int, int> around[] = {{i, j - 1}, {i, j + 1}, {i - 1, lo}, {i - 1, lo + 1}, {i + 1, lo}, {i + 1, lo + 1}};
+        const std::pair<int, int> around[] = {{i, j - 1},      {i, j + 1},  {i - 1, lo},
+                                              {i - 1, lo + 1}, {i + 1, lo}, {i + 1, lo + 1}};
         for (const auto& [a, b] : around)
             if (a >= 0 && a < kRows && b >= 0 && b < kColumns && !held[a][b] && g.Kind(a, b) != 0) {
                 held[a][b] = true;
@@ -39,23 +39,23 @@ bool Floating(const PracticeGame& g)
     }
     for (int i = 0; i < kRows; ++i)
         for (int j = 0; j < kColumns; ++j)
-            if (g.Kind(i, j) != 0 && !held[i][j])
-                return true;
+            if (g.Kind(i, j) != 0 && !held[i][j]) return true;
     return false;
 }
 
-} // namespace
+}  // namespace
 
-TEST(PracticeButtons, AnswerAClickAnywhereInTheirRegion)
-{
+TEST(PracticeButtons, AnswerAClickAnywhereInTheirRegion) {
     const ButtonCase cases[] = {
         {"side button", Screen::Start, kSideButtonRegion, Screen::Play},
         {"play again", Screen::RoundOver, kRoundOverRegion, Screen::Bonus},
         {"arrow", Screen::Bonus, kArrowButtonRegion, Screen::Play},
     };
     for (const ButtonCase& c : cases) {
-        const int corners[4][2] = {{c.region.x1, c.region.y1}, {c.region.x2, c.region.y1},
-                                   {c.region.x1, c.region.y2}, {c.region.x2, c.region.y2}};
+        const int corners[4][2] = {{c.region.x1, c.region.y1},
+                                   {c.region.x2, c.region.y1},
+                                   {c.region.x1, c.region.y2},
+                                   {c.region.x2, c.region.y2}};
         for (const auto& corner : corners) {
             PracticeGame game = GameAtScreen(c.screen);
             ASSERT_EQ(game.GetScreen(), c.screen) << c.name;
@@ -67,8 +67,7 @@ TEST(PracticeButtons, AnswerAClickAnywhereInTheirRegion)
     }
 }
 
-TEST(PracticeButtons, ParkPointIsInertOnEveryScreen)
-{
+TEST(PracticeButtons, ParkPointIsInertOnEveryScreen) {
     for (Screen s : {Screen::Start, Screen::Play, Screen::RoundOver, Screen::Bonus}) {
         PracticeGame game = GameAtScreen(s);
         const int shots = game.Shots();
@@ -79,8 +78,7 @@ TEST(PracticeButtons, ParkPointIsInertOnEveryScreen)
     }
 }
 
-TEST(PracticeSession, ARoundPlaysToItsEndByClicksAlone)
-{
+TEST(PracticeSession, ARoundPlaysToItsEndByClicksAlone) {
     PracticeGame game = GameAtScreen(Screen::RoundOver);
     EXPECT_EQ(game.Rounds(), 1);
     EXPECT_GT(game.Shots(), 0);
@@ -94,24 +92,21 @@ TEST(PracticeSession, ARoundPlaysToItsEndByClicksAlone)
     EXPECT_EQ(game.Rounds(), 1);
 }
 
-TEST(PracticeSession, SameSeedAndInputsGiveTheSameGame)
-{
+TEST(PracticeSession, SameSeedAndInputsGiveTheSameGame) {
     auto play = [](uint32_t seed) {
         GameOptions o;
         o.seed = seed;
         PracticeGame g = GameAtScreen(Screen::Play, o);
         std::vector<int> trace;
         for (int k = 0; k < 40 && g.GetScreen() == Screen::Play; ++k) {
-            if (k % 7 == 3)
-                g.KeyDown(PracticeGame::kSpaceKey);
+            if (k % 7 == 3) g.KeyDown(PracticeGame::kSpaceKey);
             g.Click(kPlayfield.x1 + (k * 37) % kPlayfield.Width(), kPlayfield.y1 + (k * 53) % 200);
             g.Advance(150);
             g.Advance(900);
             trace.push_back(g.Score());
             trace.push_back(g.LauncherKind());
             for (int i = 0; i < kRows; ++i)
-                for (int j = 0; j < kColumns; ++j)
-                    trace.push_back(g.Kind(i, j));
+                for (int j = 0; j < kColumns; ++j) trace.push_back(g.Kind(i, j));
         }
         return trace;
     };
@@ -119,8 +114,7 @@ TEST(PracticeSession, SameSeedAndInputsGiveTheSameGame)
     EXPECT_NE(play(7), play(8));
 }
 
-TEST(PracticeSession, AShotFliesForAFewHundredMilliseconds)
-{
+TEST(PracticeSession, AShotFliesForAFewHundredMilliseconds) {
     PracticeGame game = GameAtScreen(Screen::Play);
     game.Click(kLauncherX, kPlayfield.y1 + 10);
     ASSERT_TRUE(game.CurrentFlight().active);
@@ -134,8 +128,7 @@ TEST(PracticeSession, AShotFliesForAFewHundredMilliseconds)
     EXPECT_FALSE(game.CurrentFlight().active);
 }
 
-TEST(PracticeSession, SpaceSwapsTheLauncherWithTheNextPiece)
-{
+TEST(PracticeSession, SpaceSwapsTheLauncherWithTheNextPiece) {
     PracticeGame game = GameAtScreen(Screen::Play);
     const int launcher = game.LauncherKind(), next = game.NextKind();
     game.KeyDown(PracticeGame::kSpaceKey);
@@ -145,8 +138,7 @@ TEST(PracticeSession, SpaceSwapsTheLauncherWithTheNextPiece)
     EXPECT_EQ(game.LauncherKind(), next);
 }
 
-TEST(PracticeRules, CeilingComesDownAndFlipsTheRowPattern)
-{
+TEST(PracticeRules, CeilingComesDownAndFlipsTheRowPattern) {
     GameOptions o;
     o.shotsPerDrop = 3;
     o.startRows = 2;
@@ -158,12 +150,10 @@ TEST(PracticeRules, CeilingComesDownAndFlipsTheRowPattern)
     }
     ASSERT_EQ(game.GetScreen(), Screen::Play);
     EXPECT_NE(game.EvenRowsShifted(), shifted);
-    for (int j = 0; j < kColumns; ++j)
-        EXPECT_NE(game.Kind(0, j), 0) << "a fresh row at the top";
+    for (int j = 0; j < kColumns; ++j) EXPECT_NE(game.Kind(0, j), 0) << "a fresh row at the top";
 }
 
-TEST(PracticeRules, RandomPlayKeepsTheBoardSound)
-{
+TEST(PracticeRules, RandomPlayKeepsTheBoardSound) {
     for (uint32_t seed = 1; seed <= 6; ++seed) {
         GameOptions o;
         o.seed = seed;
@@ -180,8 +170,7 @@ TEST(PracticeRules, RandomPlayKeepsTheBoardSound)
             game.Click(kPlayfield.x1 + static_cast<int>((seed * 97 + k * 61) % kPlayfield.Width()),
                        kPlayfield.y1 + static_cast<int>((k * 31) % 300));
             game.Advance(1000);
-            if (game.GetScreen() != Screen::Play)
-                continue;
+            if (game.GetScreen() != Screen::Play) continue;
             EXPECT_FALSE(Floating(game)) << "seed " << seed << " shot " << k;
             EXPECT_GE(game.Score(), lastScore);
             EXPECT_EQ(game.Score() % 5, 0);
@@ -196,16 +185,14 @@ TEST(PracticeRules, RandomPlayKeepsTheBoardSound)
     }
 }
 
-TEST(PracticeRules, TheCometBurnsTheColumnItIsShotUp)
-{
+TEST(PracticeRules, TheCometBurnsTheColumnItIsShotUp) {
     GameOptions o;
     o.startRows = 6;
     for (uint32_t seed = 1; seed < 60; ++seed) {
         o.seed = seed;
         PracticeGame game = GameAtScreen(Screen::Play, o);
         for (int k = 0; k < 40 && game.GetScreen() == Screen::Play; ++k) {
-            if (game.NextKind() == PracticeGame::kCometKind)
-                game.KeyDown(PracticeGame::kSpaceKey);
+            if (game.NextKind() == PracticeGame::kCometKind) game.KeyDown(PracticeGame::kSpaceKey);
             if (game.LauncherKind() == PracticeGame::kCometKind) {
                 const int before = game.PieceCount();
                 const int score = game.Score();

@@ -1,10 +1,10 @@
 #include "SignatureForge.h"
 
-#include "Checksum.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
+
+#include "Checksum.h"
 
 namespace {
 
@@ -14,23 +14,24 @@ struct Column {
     uint64_t combo;   // which chosen columns make up this reduced vector (bit per basis slot)
 };
 
-uint32_t& PixelOf(uint32_t* patch, int byteIndex) { return patch[byteIndex / 3]; }
+uint32_t& PixelOf(uint32_t* patch, int byteIndex) {
+    return patch[byteIndex / 3];
+}
 
-void FlipBit(uint32_t* patch, int byteIndex) { PixelOf(patch, byteIndex) ^= 1u << (8 * (byteIndex % 3)); }
+void FlipBit(uint32_t* patch, int byteIndex) {
+    PixelOf(patch, byteIndex) ^= 1u << (8 * (byteIndex % 3));
+}
 
-} // namespace
+}  // namespace
 
-bool ForgePatchSignature(uint32_t* patch, int width, int height, uint32_t target)
-{
-    if (width <= 0 || height <= 0)
-        return false;
+bool ForgePatchSignature(uint32_t* patch, int width, int height, uint32_t target) {
+    if (width <= 0 || height <= 0) return false;
     const int pixels = width * height;
     const uint32_t base = ChecksumPixels(patch, width, height, width);
 
     // Order the candidate bytes centre-first, green before red before blue (the least visible).
     std::vector<int> order;
-    for (int i = 0; i < pixels * 3; ++i)
-        order.push_back(i);
+    for (int i = 0; i < pixels * 3; ++i) order.push_back(i);
     const int cx = width / 2, cy = height / 2;
     auto rank = [&](int byteIndex) {
         const int p = byteIndex / 3, x = p % width, y = p / width;
@@ -43,15 +44,13 @@ bool ForgePatchSignature(uint32_t* patch, int width, int height, uint32_t target
     std::vector<uint32_t> basis(32, 0);
     std::vector<uint64_t> basisCombo(32, 0);
     for (int byteIndex : order) {
-        if (chosen.size() == 32)
-            break;
+        if (chosen.size() == 32) break;
         FlipBit(patch, byteIndex);
         uint32_t effect = ChecksumPixels(patch, width, height, width) ^ base;
         FlipBit(patch, byteIndex);
         uint64_t combo = uint64_t{1} << chosen.size();
         for (int bit = 31; bit >= 0 && effect != 0; --bit) {
-            if (!(effect >> bit & 1u))
-                continue;
+            if (!(effect >> bit & 1u)) continue;
             if (basis[bit] == 0) {
                 basis[bit] = effect;
                 basisCombo[bit] = combo;
@@ -62,8 +61,7 @@ bool ForgePatchSignature(uint32_t* patch, int width, int height, uint32_t target
             combo ^= basisCombo[bit];
         }
     }
-    if (chosen.size() < 32)
-        return false;
+    if (chosen.size() < 32) return false;
 
     uint32_t want = base ^ target;
     uint64_t flips = 0;
@@ -74,7 +72,6 @@ bool ForgePatchSignature(uint32_t* patch, int width, int height, uint32_t target
         }
     }
     for (std::size_t k = 0; k < chosen.size(); ++k)
-        if (flips >> k & 1u)
-            FlipBit(patch, chosen[k]);
+        if (flips >> k & 1u) FlipBit(patch, chosen[k]);
     return true;
 }

@@ -1,47 +1,40 @@
 #include "ImageFiles.h"
 
-#include "Checksum.h"
-
 #include <filesystem>
 #include <fstream>
 
+#include "Checksum.h"
+
 namespace {
 
-void Put16(std::vector<uint8_t>& out, uint32_t v)
-{
+void Put16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v));
     out.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-void Put32(std::vector<uint8_t>& out, uint32_t v)
-{
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
     Put16(out, v & 0xFFFF);
     Put16(out, v >> 16);
 }
 
-void Put32BigEndian(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<uint8_t>(v >> shift));
+void Put32BigEndian(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
 }
 
-void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data)
-{
+void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
     Put32BigEndian(out, static_cast<uint32_t>(data.size()));
     std::vector<uint8_t> body(type, type + 4);
     body.insert(body.end(), data.begin(), data.end());
     out.insert(out.end(), body.begin(), body.end());
     // The PNG CRC is the plain CRC-32: the table steps with the usual complement at both ends.
     uint32_t crc = 0xFFFFFFFFu;
-    for (uint8_t b : body)
-        crc = ~ChecksumBytes(&b, 1, crc);
+    for (uint8_t b : body) crc = ~ChecksumBytes(&b, 1, crc);
     Put32BigEndian(out, ~crc);
 }
 
-} // namespace
+}  // namespace
 
-std::vector<uint8_t> EncodeBmp24(const std::vector<uint32_t>& pixels, int width, int height)
-{
+std::vector<uint8_t> EncodeBmp24(const std::vector<uint32_t>& pixels, int width, int height) {
     const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
     const uint32_t imageSize = stride * static_cast<uint32_t>(height);
     std::vector<uint8_t> out;
@@ -69,14 +62,12 @@ std::vector<uint8_t> EncodeBmp24(const std::vector<uint32_t>& pixels, int width,
             out.push_back(static_cast<uint8_t>(p >> 8));
             out.push_back(static_cast<uint8_t>(p >> 16));
         }
-        while (out.size() - start < stride)
-            out.push_back(0);
+        while (out.size() - start < stride) out.push_back(0);
     }
     return out;
 }
 
-std::vector<uint8_t> EncodePng(const std::vector<uint32_t>& pixels, int width, int height)
-{
+std::vector<uint8_t> EncodePng(const std::vector<uint32_t>& pixels, int width, int height) {
     std::vector<uint8_t> raw;
     raw.reserve(static_cast<std::size_t>(height) * (static_cast<std::size_t>(width) * 3 + 1));
     for (int y = 0; y < height; ++y) {
@@ -95,7 +86,8 @@ std::vector<uint8_t> EncodePng(const std::vector<uint32_t>& pixels, int width, i
         z.push_back(pos + n == raw.size() ? 1 : 0);
         Put16(z, static_cast<uint32_t>(n));
         Put16(z, static_cast<uint32_t>(~n & 0xFFFF));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos), raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
+        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
+                 raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
         pos += n;
     } while (pos < raw.size());
     uint32_t a = 1, b = 0;
@@ -116,15 +108,12 @@ std::vector<uint8_t> EncodePng(const std::vector<uint32_t>& pixels, int width, i
     return out;
 }
 
-bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
+bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::error_code ec;
     const std::filesystem::path p(path);
-    if (p.has_parent_path())
-        std::filesystem::create_directories(p.parent_path(), ec);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
     std::ofstream f(p, std::ios::binary | std::ios::trunc);
-    if (!f)
-        return false;
+    if (!f) return false;
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(f);
 }

@@ -1,5 +1,9 @@
 #include "PracticeArtSet.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "ImageFiles.h"
 #include "PieceSignatures.h"
 #include "PracticeArt.h"
@@ -7,10 +11,6 @@
 #include "PracticeLayout.h"
 #include "PracticeRenderer.h"
 #include "SignatureForge.h"
-
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 using namespace practice;
 
@@ -26,61 +26,53 @@ struct Colour {
 const Colour kKindColours[8] = {{226, 48, 64},  {44, 112, 236}, {52, 190, 84},  {246, 206, 44},
                                 {150, 72, 214}, {40, 200, 214}, {246, 128, 34}, {240, 98, 178}};
 
-uint32_t Pack(double a, double r, double g, double b)
-{
+uint32_t Pack(double a, double r, double g, double b) {
     auto q = [](double v) { return static_cast<uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
     return q(a) << 24 | q(r) << 16 | q(g) << 8 | q(b);
 }
 
-Colour Rainbow(double angle)
-{
+Colour Rainbow(double angle) {
     const double t = angle / (2 * 3.14159265358979) * 6.0;
     const double k = std::fmod(t + 6.0, 6.0);
-    auto ch = [&](double n) { return 255.0 * (1.0 - std::clamp(std::min(std::fabs(std::fmod(k + n, 6.0) - 3.0) - 1.0, 1.0), 0.0, 1.0)); };
+    auto ch = [&](double n) {
+        return 255.0 * (1.0 - std::clamp(std::min(std::fabs(std::fmod(k + n, 6.0) - 3.0) - 1.0, 1.0), 0.0, 1.0));
+    };
     return {ch(0), ch(4), ch(2)};
 }
 
-std::string Hex(uint32_t v)
-{
+std::string Hex(uint32_t v) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%08X", v);
     return buf;
 }
 
-std::vector<uint32_t> Crop(const std::vector<uint32_t>& frame, int left, int top, int w, int h)
-{
+std::vector<uint32_t> Crop(const std::vector<uint32_t>& frame, int left, int top, int w, int h) {
     std::vector<uint32_t> out;
     for (int y = top; y < top + h; ++y)
-        for (int x = left; x < left + w; ++x)
-            out.push_back(frame[static_cast<std::size_t>(y) * kFrameWidth + x]);
+        for (int x = left; x < left + w; ++x) out.push_back(frame[static_cast<std::size_t>(y) * kFrameWidth + x]);
     return out;
 }
 
 // Plays a game from its start screen to the wanted screen with clicks alone.
-PracticeGame GameAt(Screen wanted, Skin skin)
-{
+PracticeGame GameAt(Screen wanted, Skin skin) {
     GameOptions options;
     options.skin = skin;
     PracticeGame game(options);
-    if (wanted == Screen::Start)
-        return game;
+    if (wanted == Screen::Start) return game;
     game.Click(kSideButtonRegion.x1 + 5, kSideButtonRegion.y1 + 5);
-    if (wanted == Screen::Play)
-        return game;
+    if (wanted == Screen::Play) return game;
     for (int shot = 0; shot < 1000 && game.GetScreen() == Screen::Play; ++shot) {
         game.Click(kLauncherX, kPlayfield.y1);
         game.Advance(1000);
     }
-    if (wanted == Screen::RoundOver)
-        return game;
+    if (wanted == Screen::RoundOver) return game;
     game.Click(kRoundOverRegion.x1 + 5, kRoundOverRegion.y1 + 5);
     return game;
 }
 
-} // namespace
+}  // namespace
 
-std::vector<uint32_t> ShadeBall(int kind)
-{
+std::vector<uint32_t> ShadeBall(int kind) {
     std::vector<uint32_t> px(kSize * kSize, 0);
     const double radius = 15.0, c = 15.0;
     const double lx = -0.45, ly = -0.6, lz = 0.66;
@@ -89,8 +81,7 @@ std::vector<uint32_t> ShadeBall(int kind)
         for (int x = 0; x < kSize; ++x) {
             const double dx = x - c, dy = y - c, d = std::sqrt(dx * dx + dy * dy);
             const double alpha = std::clamp(radius + 0.5 - d, 0.0, 1.0);
-            if (alpha <= 0)
-                continue;
+            if (alpha <= 0) continue;
             const double nx = dx / radius, ny = dy / radius, n2 = std::min(1.0, nx * nx + ny * ny);
             const double nz = std::sqrt(1.0 - n2);
             const double diff = std::max(0.0, (nx * lx + ny * ly + nz * lz) / ln);
@@ -98,7 +89,8 @@ std::vector<uint32_t> ShadeBall(int kind)
             if (kind == 9) {
                 const Colour hue = Rainbow(std::atan2(dy, dx) + d * 0.12);
                 const double core = std::exp(-d * d / 40.0);
-                base = {hue.r * (1 - core) + 255 * core, hue.g * (1 - core) + 250 * core, hue.b * (1 - core) + 235 * core};
+                base = {hue.r * (1 - core) + 255 * core, hue.g * (1 - core) + 250 * core,
+                        hue.b * (1 - core) + 235 * core};
             }
             const double shade = 0.34 + 0.8 * diff;
             const double rim = 1.0 - 0.35 * std::clamp((std::sqrt(n2) - 0.75) / 0.25, 0.0, 1.0);
@@ -121,34 +113,31 @@ std::vector<uint32_t> ShadeBall(int kind)
     return px;
 }
 
-std::vector<uint32_t> VariantSignatures(int kind)
-{
+std::vector<uint32_t> VariantSignatures(int kind) {
     const auto& first = FirstSignatureTable()[kind - 1];
     const auto& second = SecondSignatureTable()[kind - 1];
     return {first[12], second[12], first[11]};
 }
 
-std::map<std::string, std::vector<uint8_t>> GeneratePracticeArt()
-{
+std::map<std::string, std::vector<uint8_t>> GeneratePracticeArt() {
     std::map<std::string, std::vector<uint8_t>> files;
 
-    std::string inc = "// Generated by wenzo-practice-art; do not edit. Ball sprites 0xAARRGGBB and the forged\n"
-                      "// 7 x 7 centre patches (0x00RRGGBB) of each variant.\n"
-                      "constexpr int kBallSize = 31;\nconstexpr int kBallVariants = 3;\n"
-                      "const uint32_t kBallBase[9][kBallSize * kBallSize] = {\n";
+    std::string inc =
+        "// Generated by wenzo-practice-art; do not edit. Ball sprites 0xAARRGGBB and the forged\n"
+        "// 7 x 7 centre patches (0x00RRGGBB) of each variant.\n"
+        "constexpr int kBallSize = 31;\nconstexpr int kBallVariants = 3;\n"
+        "const uint32_t kBallBase[9][kBallSize * kBallSize] = {\n";
     std::string patches = "const uint32_t kBallPatch[9][kBallVariants][49] = {\n";
     for (int kind = 1; kind <= 9; ++kind) {
         const std::vector<uint32_t> ball = ShadeBall(kind);
         inc += "    {";
-        for (std::size_t k = 0; k < ball.size(); ++k)
-            inc += (k % 10 == 0 ? "\n        " : " ") + Hex(ball[k]) + ",";
+        for (std::size_t k = 0; k < ball.size(); ++k) inc += (k % 10 == 0 ? "\n        " : " ") + Hex(ball[k]) + ",";
         inc += "\n    },\n";
         patches += "    {\n";
         for (uint32_t target : VariantSignatures(kind)) {
             std::vector<uint32_t> patch;
             for (int y = 12; y < 19; ++y)
-                for (int x = 12; x < 19; ++x)
-                    patch.push_back(ball[y * kSize + x] & 0xFFFFFF);
+                for (int x = 12; x < 19; ++x) patch.push_back(ball[y * kSize + x] & 0xFFFFFF);
             ForgePatchSignature(patch.data(), 7, 7, target);
             patches += "        {";
             for (std::size_t k = 0; k < patch.size(); ++k)

@@ -1,13 +1,11 @@
-#include "PracticeArtSet.h"
-
-#include "ImageFiles.h"
-
 #include <cstdio>
 #include <string>
 
+#include "ImageFiles.h"
+#include "PracticeArtSet.h"
+
 // Writes the practice game's art under a source root: wenzo-practice-art [ROOT] (default ".").
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const std::string root = argc > 1 ? argv[1] : ".";
     int failures = 0;
     for (const auto& [path, bytes] : GeneratePracticeArt()) {
