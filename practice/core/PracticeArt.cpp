@@ -179,6 +179,7 @@ const uint8_t* LetterRows(char c) {
     static const uint8_t kDot[7] = {0, 0, 0, 0, 0, 12, 12};
     static const uint8_t kColon[7] = {0, 12, 12, 0, 12, 12, 0};
     static const uint8_t kGreater[7] = {8, 4, 2, 1, 2, 4, 8};
+    static const uint8_t kSlash[7] = {1, 1, 2, 4, 8, 16, 16};
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (c >= 'A' && c <= 'Z') return kLetters[c - 'A'];
     if (c >= '0' && c <= '9') return kDigits[c - '0'];
