@@ -194,6 +194,8 @@ const uint8_t* LetterRows(char c) {
             return kColon;
         case '>':
             return kGreater;
+        case '/':
+            return kSlash;
         default:
             return kBlank;
     }
