@@ -133,7 +133,7 @@ Glyph DigitGlyph(DigitFace face, int digit) {
     switch (face) {
         case DigitFace::Tokens:
             if (digit == 2) return TokenTwo();
-            return SegmentDigit(digit, kTokenSizes[digit].width, kTokenSizes[digit].height, 2);
+            return SegmentDigit(digit, kTokenSizes[digit].width, kTokenSizes[digit].height, 1);
         case DigitFace::ScoreLarge:
             return SegmentDigit(digit, kScoreLargeSizes[digit].width, kScoreLargeSizes[digit].height, 2);
         case DigitFace::ScoreSmall:
