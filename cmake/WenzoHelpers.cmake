@@ -34,7 +34,11 @@ function(wenzo_add_gtest name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  set(_props TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "WENZO_SOURCE_DIR=${PROJECT_SOURCE_DIR};WENZO_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  # Paths reach the tests as compile definitions: a list-valued ENVIRONMENT property would be split
+  # apart by test discovery.
+  target_compile_definitions(${name} PRIVATE WENZO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             WENZO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  set(_props TIMEOUT ${ARG_TIMEOUT})
   if(ARG_LABELS)
     list(APPEND _props LABELS "${ARG_LABELS}")
   else()

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "platform/TimerHost.h"
+
 #ifdef WENZO_HAVE_SIM
 std::unique_ptr<Platform> CreateSimPlatform();
 #endif
@@ -11,7 +13,15 @@ std::unique_ptr<Platform> CreateX11Platform(std::string* error);
 
 namespace {
 Platform* g_platform = nullptr;
+TimerHost* g_timerHost = nullptr;
+}  // namespace
+
+TimerHost& CurrentTimerHost() {
+    assert(g_timerHost && "no timer host set");
+    return *g_timerHost;
 }
+
+void SetCurrentTimerHost(TimerHost* host) { g_timerHost = host; }
 
 Platform& CurrentPlatform() {
     assert(g_platform && "no platform set");

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <array>
+#include <optional>
+
+class CBitmapBtn;
+
+// A dialog whose client area is painted from one skin bitmap, with five short texts written at
+// fixed places and four bitmap buttons:
+//   button 0 — command 1003, AutoPlay / Stop;  button 1 — command 1005, Play Hint;
+//   button 2 — command 1004, Show Hint;        button 3 — command 1006, Collapse / Expand.
+// Text slots: 0 status line and 1 elapsed time (white, on the bottom bar); 2 "Rounds", 3 "HiScore"
+// and 4 "Tokens" (black, on the stats bars).
+class CSkinDialog : public QDialog {
+public:
+    static constexpr int kSlotCount = 5;
+    static constexpr int kButtonCount = 4;
+    static constexpr std::array<int, kButtonCount> kButtonIds = {1003, 1005, 1004, 1006};
+
+    CSkinDialog(int dialogId, int skinId, QWidget* parent = nullptr);
+    ~CSkinDialog() override;
+
+    // Runs OnInitDialog once; the first show does it by itself.
+    void InitDialog();
+
+    bool SetLabelText(int slot, const QString& text, bool invalidate = true);
+    QString LabelText(int slot) const;
+    QRect SlotRect(int slot) const;
+
+    virtual void SetAutoPlayButton(bool on);
+    virtual void SetCollapseButton(bool expanded);
+
+    CBitmapBtn* Button(int index) const;
+    CBitmapBtn* ButtonById(int commandId) const;
+
+    bool IsExpanded() const { return m_bExpanded; }
+    int CollapseOffset() const { return m_nCollapseOffset; }
+    int DialogId() const { return m_nDialogId; }
+    const QImage& Skin() const { return m_skin; }
+
+protected:
+    // Start-up: expanded, client rectangle read, the four buttons given their faces.
+    virtual bool OnInitDialog();
+    // A button was clicked; the main window routes the id.
+    virtual void OnCommand(int commandId);
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+    bool m_bExpanded = false;
+    int m_nCollapseOffset = 0;
+
+private:
+    void SetSlotRects(int w, int h);
+
+    int m_nDialogId;
+    QImage m_skin;
+    std::array<CBitmapBtn*, kButtonCount> m_buttons{};
+    std::optional<QFont> m_labelFont;
+    std::array<QString, kSlotCount> m_texts;
+    std::array<QRect, kSlotCount> m_slotRects{};
+    QRect m_rcClient;
+    bool m_bInitDone = false;
+};
