@@ -502,5 +502,7 @@ void CBaseTemplateDlg::DisplaySetHint(const std::vector<int32_t>& actionList) {
 
 bool CBaseTemplateDlg::IsOverAutoPlayButton(Point screen) {
     const CBitmapBtn* button = ButtonById(Cmd::kAutoPlay);
-    return button->isVisible() && button->rect().contains(button->mapFromGlobal(QPoint(screen.x, screen.y)));
+    // Screen points are device pixels; Qt places widgets in device-independent ones.
+    const QPoint logical = (QPointF(screen.x, screen.y) / devicePixelRatioF()).toPoint();
+    return button->isVisible() && button->rect().contains(button->mapFromGlobal(logical));
 }
