@@ -281,8 +281,8 @@ int RunReadCommand(const std::vector<std::string>& args, std::istream& in, std::
         found = screen.LocateGameArea();
     }
     if (!found) {
-        err << "wenzo-cli read: no game found in '" << *image << "' (" << picture->Width() << " x "
-            << picture->Height() << ")";
+        err << "wenzo-cli read: no game found in '" << *image << "' (" << picture->Width() << " x " << picture->Height()
+            << ")";
         if (picture->Width() <= 450 || picture->Height() <= 400) {
             err << ": a game window is larger than 450 x 400";
         }
