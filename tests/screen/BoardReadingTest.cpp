@@ -37,23 +37,32 @@ protected:
         desktop.SendInput({InputRecord::Mouse(InputFlags::kMouseLeftUp)});
     }
 
-    void Drive(PracticeWindow& w, Screen wanted) {
+    // Plays the game on to its next screen as a player would: the side button, shots until the round
+    // is over, the play-again button.
+    void NextScreen(PracticeWindow& w) {
         using namespace practice;
-        if (wanted == Screen::Start) {
-            return;
+        switch (w.Game().GetScreen()) {
+            case Screen::Start:
+                ClickFrame(w, kSideButtonRegion.x1 + 4, kSideButtonRegion.y1 + 4);
+                break;
+            case Screen::Play:
+                for (int shot = 0; shot < 300 && w.Game().GetScreen() == Screen::Play; ++shot) {
+                    ClickFrame(w, kLauncherX, kPlayfield.y1);
+                    desktop.Advance(1000);
+                }
+                break;
+            case Screen::RoundOver:
+                ClickFrame(w, kPlayAgainButton.x1 + 8, kPlayAgainButton.y1 + 8);
+                break;
+            case Screen::Bonus:
+                break;
         }
-        ClickFrame(w, kSideButtonRegion.x1 + 4, kSideButtonRegion.y1 + 4);
-        if (wanted == Screen::Play) {
-            return;
+    }
+
+    void Drive(PracticeWindow& w, Screen wanted) {
+        for (int step = 0; step < 3 && w.Game().GetScreen() != wanted; ++step) {
+            NextScreen(w);
         }
-        for (int shot = 0; shot < 300 && w.Game().GetScreen() == Screen::Play; ++shot) {
-            ClickFrame(w, kLauncherX, kPlayfield.y1);
-            desktop.Advance(1000);
-        }
-        if (wanted == Screen::RoundOver) {
-            return;
-        }
-        ClickFrame(w, kPlayAgainButton.x1 + 8, kPlayAgainButton.y1 + 8);
     }
 
     // A full board whose ceiling comes down at every shot: the round is over in a few shots.
@@ -122,33 +131,31 @@ TEST_F(BoardReading, PiecesAndLauncherEqualTheGamesOwnBoard) {
 
 TEST_F(BoardReading, EachScreenGivesItsSnapshotText) {
     const struct {
-        const char* name;
         Screen screen;
-        practice::Skin skin;
         const char* text;
-    } cases[] = {
-        {"start", Screen::Start, practice::Skin::Marker, "X......."},
-        {"play", Screen::Play, practice::Skin::Marker, "......X."},
-        {"round over", Screen::RoundOver, practice::Skin::Marker, "...X...."},
-        {"bonus", Screen::Bonus, practice::Skin::Marker, ".X......"},
-        {"start, other skin", Screen::Start, practice::Skin::Fallback, "X......."},
-        {"play, other skin", Screen::Play, practice::Skin::Fallback, "......X."},
-        {"round over, other skin", Screen::RoundOver, practice::Skin::Fallback, "...X...."},
-        {"bonus, other skin", Screen::Bonus, practice::Skin::Fallback, ".X......"},
+    } screens[] = {
+        {Screen::Start, "X......."},
+        {Screen::Play, "......X."},
+        {Screen::RoundOver, "...X...."},
+        {Screen::Bonus, ".X......"},
     };
-    for (const auto& c : cases) {
+    for (const practice::Skin skin : {practice::Skin::Marker, practice::Skin::Fallback}) {
         practice::GameOptions options = QuickRound();
-        options.skin = c.skin;
+        options.skin = skin;
         PracticeWindow w(desktop, options);
         GameScreen::ResetProcessState();
         GameScreen screen;
-        ASSERT_EQ(Settle(screen), "X.......") << c.name;
-        Drive(w, c.screen);
-        ASSERT_EQ(w.Game().GetScreen(), c.screen) << c.name;
-        EXPECT_EQ(screen.BuildSnapshot(), c.text) << c.name;
-        EXPECT_EQ(screen.Anchor(), w.AnchorInWindow()) << c.name;
-        EXPECT_EQ(MarkerInLeftThird, false) << c.name;
-        EXPECT_EQ(ColourTolerance, 2) << c.name;
+        ASSERT_EQ(Settle(screen), "X.......");
+        for (const auto& c : screens) {
+            Drive(w, c.screen);
+            const std::string name =
+                std::string(skin == practice::Skin::Marker ? "marker" : "other") + " skin, " + c.text;
+            ASSERT_EQ(w.Game().GetScreen(), c.screen) << name;
+            EXPECT_EQ(screen.BuildSnapshot(), c.text) << name;
+            EXPECT_EQ(screen.Anchor(), w.AnchorInWindow()) << name;
+            EXPECT_FALSE(MarkerInLeftThird) << name;
+            EXPECT_EQ(ColourTolerance, 2) << name;
+        }
     }
 }
 
