@@ -4,6 +4,7 @@
 
 #include "GameScreenFixture.h"
 #include "PracticeLayout.h"
+#include "PracticeRenderer.h"
 #include "PracticeWindow.h"
 #include "engine/BoardState.h"
 #include "engine/SnapshotText.h"
@@ -273,6 +274,33 @@ TEST_F(BoardReading, HeldButtonFreezesTheText) {
     EXPECT_TRUE(desktop.InputLog().empty());
     desktop.HoldPrimaryButton(false);
     EXPECT_EQ(screen.BuildSnapshot(), "......X.");
+}
+
+TEST_F(BoardReading, EmptyPlayfieldInPlayReadsNoPiecesAndTakesNoPicture) {
+    practice::PracticeGame game;
+    game.Click(practice::kSideButtonRegion.x1 + 4, practice::kSideButtonRegion.y1 + 4);
+    ASSERT_EQ(game.GetScreen(), Screen::Play);
+    SimWindowSpec spec;
+    spec.title = "Vexlo - Chromium";
+    spec.className = "Chromium";
+    spec.rect = {0, 0, 1100, 1000};
+    spec.pixels = [&game](Bitmap& canvas) {
+        practice::PracticeRenderer::Render(game,
+                                           {canvas.Data(), canvas.Width(), canvas.Height(), canvas.Width(), 50, 20});
+        const practice::Rect p = practice::kPlayfield;
+        for (int y = p.y1; y <= p.y2; ++y) {
+            for (int x = p.x1; x <= p.x2; ++x) {
+                canvas.SetPixel(50 + x, 20 + y, 0x10142A);
+            }
+        }
+    };
+    desktop.CreateWindow(spec);
+    GameScreen screen;
+    Board().pieces = {Ball(1, 2, 3)};
+    EXPECT_EQ(Settle(screen), "......X.");
+    EXPECT_TRUE(Board().pieces.empty());
+    EXPECT_EQ(Board().currentPiece.kind, game.LauncherKind());
+    EXPECT_EQ(screen.BoardPicture(), nullptr);
 }
 
 TEST_F(BoardReading, NothingFoundGivesTheEmptyTextAndReadsNothing) {
