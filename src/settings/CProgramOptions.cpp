@@ -106,6 +106,13 @@ T* CProgramOptions::Add(int id, T* control, int x, int y, int width, int height)
     return control;
 }
 
+bool CProgramOptions::Run(QWidget* parent) {
+    CProgramOptions dialog(parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    LoadSettings();
+    return true;
+}
+
 QString CProgramOptions::SpeedLabel(int position) {
     return QStringLiteral("Play Speed        %1").arg(position);
 }
