@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+
+#include "platform/Bitmap.h"
+#include "platform/Platform.h"
+
+struct _XDisplay;
+struct _XImage;
+
+// Reads rectangles of the root window into Bitmaps. The fast path is MIT-SHM: the server writes
+// straight into a shared segment that is kept between captures and only replaced when a larger
+// one is needed. Without the extension (or on a remote display) XGetImage does the same job.
+class X11Capture {
+public:
+    enum class Method { Auto, Shm, GetImage };
+
+    X11Capture(_XDisplay* display, int screen);
+    ~X11Capture();
+    X11Capture(const X11Capture&) = delete;
+    X11Capture& operator=(const X11Capture&) = delete;
+
+    // The part of the rectangle outside the screen stays black; an empty rectangle gives an empty
+    // bitmap. Method::Shm falls back to XGetImage when shared memory cannot be used.
+    Bitmap Capture(const Rect& rect, Method method = Method::Auto);
+    bool ShmUsable();
+
+private:
+    Rect RootBounds();
+    bool EnsureSegment(size_t bytes);
+    void ReleaseSegment();
+    _XImage* GrabShm(const Rect& clipped);
+    void Convert(const _XImage* image, Bitmap& out, int offsetX, int offsetY) const;
+
+    _XDisplay* m_display;
+    int m_screen;
+    int m_shmState = 0;  // 0 unknown, 1 usable, -1 not usable
+    int m_shmId = -1;
+    void* m_shmAddress = nullptr;
+    size_t m_shmSize = 0;
+    unsigned long m_shmSeg = 0;
+    int m_rootWidth = 0;
+    int m_rootHeight = 0;
+};

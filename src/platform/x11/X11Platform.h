@@ -1,0 +1,112 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/x11/X11Capture.h"
+
+struct _XDisplay;
+
+// The platform on a real X server: windows through the EWMH properties of the window manager
+// (with a plain stacking walk when there is none), capture from the root window, input through
+// XTest. It keeps a connection of its own and is used from one thread.
+class X11Platform final : public Platform {
+public:
+    // Null with a reason when the display cannot be opened; nullptr opens $DISPLAY.
+    static std::unique_ptr<X11Platform> Open(const char* displayName, std::string* error);
+    ~X11Platform() override;
+
+    std::string_view Name() const override { return "x11"; }
+
+    std::vector<WindowHandle> TopLevelWindows() override;
+    std::vector<WindowHandle> ChildWindows(WindowHandle parent) override;
+    std::string WindowTitle(WindowHandle w) override;
+    std::string WindowClass(WindowHandle w) override;
+    bool WindowRect(WindowHandle w, Rect& rect) override;
+    bool IsWindow(WindowHandle w) override;
+    bool IsWindowVisible(WindowHandle w) override;
+    bool IsMinimized(WindowHandle w) override;
+    WindowHandle Parent(WindowHandle w) override;
+    WindowHandle DesktopWindow() override;
+    WindowHandle WindowFromPoint(Point screen) override;
+    WindowHandle ForegroundWindow() override;
+    bool SetForegroundWindow(WindowHandle w) override;
+    WindowHandle FindWindow(std::string_view className, std::string_view title) override;
+    ShellKind ShellWindowKind(WindowHandle w) override;
+
+    Bitmap CaptureScreen(const Rect& screen) override;
+    X11Capture& Capturer() { return *m_capture; }
+
+    unsigned SendInput(const std::vector<InputRecord>& records) override;
+    Point CursorPos() override;
+    void SetCursorPos(Point screen) override;
+    int16_t AsyncKeyState(int virtualKey) override;
+    bool ButtonsSwapped() override;
+    Size ScreenSize() override;
+    Size ScreenDensity() override;
+
+    WindowHandle RegisterOwnWindow(uintptr_t nativeId, std::string_view className, std::string_view title) override;
+    void UnregisterOwnWindow(WindowHandle w) override;
+    std::string StartupProblem() override;
+
+    uint32_t TickCount() override;
+    void Sleep(uint32_t ms) override;
+
+    // Whether a window manager with EWMH support runs now (else the plain stacking walk is used).
+    bool HasEwmh();
+
+private:
+    enum AtomIndex {
+        kNetClientListStacking,
+        kNetSupportingWmCheck,
+        kNetWmName,
+        kUtf8String,
+        kNetFrameExtents,
+        kNetWmState,
+        kNetWmStateHidden,
+        kWmState,
+        kNetActiveWindow,
+        kNetWmWindowType,
+        kTypeDock,
+        kTypeDesktop,
+        kTypeToolbar,
+        kTypeMenu,
+        kTypeUtility,
+        kTypeSplash,
+        kTypeDialog,
+        kTypeTooltip,
+        kTypeNotification,
+        kTypeDropdownMenu,
+        kTypePopupMenu,
+        kTypeCombo,
+        kTypeNormal,
+        kWenzoTimestamp,
+        kAtomCount
+    };
+
+    explicit X11Platform(_XDisplay* display);
+    unsigned long Root() const;
+    unsigned long AtomOf(AtomIndex i) const { return m_atoms[i]; }
+    std::vector<unsigned long> ReadLongs(unsigned long window, unsigned long property, unsigned long type);
+    std::optional<std::string> ReadBytes(unsigned long window, unsigned long property, unsigned long type);
+    bool HasWmState(unsigned long window);
+    unsigned long ClientOf(unsigned long frame, int depth);
+    unsigned long TopLevelOf(unsigned long window);
+    std::vector<unsigned long> StackingWalk();
+    bool SendMouse(const MouseInput& input);
+    bool SendKey(const KeyboardInput& input);
+    unsigned long ServerTime();
+    bool ButtonDown(int physicalButton);
+
+    _XDisplay* m_display;
+    int m_screen;
+    bool m_hasXTest = false;
+    std::vector<unsigned long> m_atoms;
+    unsigned long m_timeWindow = 0;
+    std::unique_ptr<X11Capture> m_capture;
+    std::set<WindowHandle> m_ownWindows;
+};

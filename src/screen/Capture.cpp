@@ -1,0 +1,94 @@
+#include "screen/Capture.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+BitmapPtr WindowSnapshot;
+
+namespace {
+
+// Size of an inclusive span, or 0 when it is empty or absurdly large.
+int InclusiveExtent(int from, int to) {
+    const int64_t extent = static_cast<int64_t>(to) - from + 1;
+    return extent <= 0 || extent > (1 << 16) ? 0 : static_cast<int>(extent);
+}
+
+// Captures and crops beyond this many pixels are refused rather than attempted.
+constexpr int64_t kMaxPixels = int64_t{1} << 26;
+
+bool Acceptable(int width, int height) {
+    return width > 0 && height > 0 && static_cast<int64_t>(width) * height <= kMaxPixels;
+}
+
+}  // namespace
+
+Size BitmapSize(const Bitmap* bitmap) {
+    if (!bitmap) {
+        return {};
+    }
+    return {bitmap->Width(), bitmap->Height()};
+}
+
+BitmapPtr CaptureFromWindowDC(WindowHandle window, int x1, int y1, int x2, int y2, bool* success) {
+    if (success) {
+        *success = false;
+    }
+    const int width = InclusiveExtent(x1, x2);
+    const int height = InclusiveExtent(y1, y2);
+    if (!Acceptable(width, height)) {
+        return nullptr;
+    }
+    Platform& platform = CurrentPlatform();
+    Rect frame;
+    if (window != platform.DesktopWindow() && !platform.WindowRect(window, frame)) {
+        return std::make_unique<Bitmap>(width, height, 32);
+    }
+    const int64_t left = static_cast<int64_t>(frame.left) + x1;
+    const int64_t top = static_cast<int64_t>(frame.top) + y1;
+    if (left < INT32_MIN / 2 || left > INT32_MAX / 2 || top < INT32_MIN / 2 || top > INT32_MAX / 2) {
+        return std::make_unique<Bitmap>(width, height, 32);
+    }
+    const Rect screen{static_cast<int>(left), static_cast<int>(top), static_cast<int>(left) + width,
+                      static_cast<int>(top) + height};
+    auto bitmap = std::make_unique<Bitmap>(platform.CaptureScreen(screen));
+    if (bitmap->Width() != width || bitmap->Height() != height) {
+        return std::make_unique<Bitmap>(width, height, 32);
+    }
+    if (success) {
+        *success = true;
+    }
+    return bitmap;
+}
+
+BitmapPtr CropBitmap(const Bitmap* source, int x1, int y1, int x2, int y2) {
+    const int width = InclusiveExtent(x1, x2);
+    const int height = InclusiveExtent(y1, y2);
+    if (!source || !Acceptable(width, height)) {
+        return nullptr;
+    }
+    auto crop = std::make_unique<Bitmap>(width, height, source->BitsPerPixel());
+    if (source->IsPaletted()) {
+        crop->Palette() = source->Palette();
+    }
+    const int64_t fromX = std::max<int64_t>(x1, 0);
+    const int64_t toX = std::min<int64_t>(static_cast<int64_t>(x1) + width, source->Width());
+    const int64_t fromY = std::max<int64_t>(y1, 0);
+    const int64_t toY = std::min<int64_t>(static_cast<int64_t>(y1) + height, source->Height());
+    if (fromX >= toX || fromY >= toY) {
+        return crop;
+    }
+    const size_t bytes = static_cast<size_t>(toX - fromX) * sizeof(uint32_t);
+    for (int64_t y = fromY; y < toY; ++y) {
+        std::memcpy(crop->Row(static_cast<int>(y - y1)) + (fromX - x1), source->Row(static_cast<int>(y)) + fromX,
+                    bytes);
+    }
+    return crop;
+}
+
+BitmapPtr CaptureRect(WindowHandle window, int x1, int y1, int x2, int y2) {
+    if (window == CurrentPlatform().DesktopWindow()) {
+        return CaptureFromWindowDC(window, x1, y1, x2, y2);
+    }
+    return CropBitmap(WindowSnapshot.get(), x1, y1, x2, y2);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "platform/Platform.h"
+
+// Rectangles are inclusive: (x1, y1, x2, y2) is (x2 - x1 + 1) x (y2 - y1 + 1) pixels, and pixel
+// (0, 0) of the result is (x1, y1). Every bitmap returned is owned by the caller.
+
+// The last capture of the whole game window; reads of the game window are cut out of it.
+// User-interface thread only.
+extern BitmapPtr WindowSnapshot;
+
+// Width and height of a bitmap; 0 x 0 for none.
+Size BitmapSize(const Bitmap* bitmap);
+
+// Captures a rectangle in the window's coordinates (relative to its outer rectangle; screen
+// coordinates for the desktop window) from the screen. Null for an empty rectangle. For a window
+// that does not exist the result is black and the success flag false.
+BitmapPtr CaptureFromWindowDC(WindowHandle window, int x1, int y1, int x2, int y2, bool* success = nullptr);
+
+// A copy of a rectangle of the source, in the source's format; pixels outside the source are 0.
+// Null for no source or an empty rectangle.
+BitmapPtr CropBitmap(const Bitmap* source, int x1, int y1, int x2, int y2);
+
+// The desktop window captures the screen; any other window is read from WindowSnapshot (the
+// handle itself is not used), so all reads of a cycle agree with its one capture.
+BitmapPtr CaptureRect(WindowHandle window, int x1, int y1, int x2, int y2);

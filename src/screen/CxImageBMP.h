@@ -1,0 +1,12 @@
+#pragma once
+
+#include "screen/CxImage.h"
+
+// The BMP encoder: writes the file header and the image's DIB block.
+class CxImageBMP : public CxImage {
+public:
+    CxImageBMP() = default;
+    ~CxImageBMP() override;
+
+    bool Encode(CxFile* file);
+};
