@@ -5,11 +5,11 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
-#include "FakePlatform.h"
 #include "SettingsFixture.h"
 #include "TickerFixture.h"
 #include "app/CAboutDlg.h"
 #include "app/TickerStrip.h"
+#include "platform/sim/SimDesktop.h"
 #include "settings/CProgramOptions.h"
 #include "support/BugReportWindow.h"
 
@@ -45,7 +45,7 @@ TEST(PreviewAbout, AboutBox) {
 }
 
 TEST(PreviewBugReport, BugReportWindow) {
-    FakePlatform platform;
+    SimDesktop platform;
     SetCurrentPlatform(&platform);
     {
         BugReportWindow window(QStringLiteral("hlpmenu"), nullptr);

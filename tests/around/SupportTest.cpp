@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "FakePlatform.h"
+#include "platform/sim/SimDesktop.h"
 #include "support/BugReportWindow.h"
 #include "support/SupportAddresses.h"
 #include "support/SupportLibrary.h"
@@ -56,8 +56,7 @@ TEST_F(OpenedPages, HelpFileOpensTheBundledManual) {
     EXPECT_TRUE(text.contains("Wayland"));
 }
 
-// The bug-report window on a desktop that knows the program's own windows, with the user's data
-// folder in a fresh place.
+// The bug-report window on the simulated desktop, with the user's data folder in a fresh place.
 class BugReportTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -75,7 +74,7 @@ protected:
 
     WindowHandle Found() { return platform.FindWindow("libBRDlg", "Send Bug Report"); }
 
-    FakePlatform platform;
+    SimDesktop platform;
     QTemporaryDir data;
     QByteArray oldData;
     QPointer<BugReportWindow> window;
@@ -131,9 +130,9 @@ TEST_F(BugReportTest, SavesEachReportAsANewFileAndSaysWhere) {
     EXPECT_TRUE(text.contains("Summary: Hint mark stays on an old board"));
     EXPECT_TRUE(text.contains("After the round ended the mark kept blinking."));
     EXPECT_TRUE(text.contains("Program: Vexlo Wenzo 1.0"));
-    EXPECT_TRUE(text.contains("Platform: fake"));
+    EXPECT_TRUE(text.contains("Platform: sim"));
     EXPECT_TRUE(text.contains(QStringLiteral("Qt: ") + qVersion()));
-    EXPECT_TRUE(text.contains("Screen: 1280 x 1024"));
+    EXPECT_TRUE(text.contains("Screen: 1920 x 1080"));
 }
 
 TEST_F(BugReportTest, UnwritableDataFolderIsReportedNotSaved) {
