@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QRect>
 #include <QString>
+#include <QUrl>
 
 // "About Vexlo Wenzo": the program's name and rights, and two links (the maker's support page under
 // "Contact", the web site under "Website") that show the hand cursor only over their areas.
