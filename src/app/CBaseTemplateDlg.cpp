@@ -14,9 +14,9 @@
 #include <filesystem>
 
 #include "app/MessageIds.h"
-#include "platform/MainWindowHandle.h"
 #include "platform/Platform.h"
 #include "platform/TimerHost.h"
+#include "screen/WindowDiscovery.h"
 #include "settings/ProgramPaths.h"
 #include "settings/Settings.h"
 #include "ticker/TickerDownload.h"

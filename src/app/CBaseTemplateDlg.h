@@ -12,6 +12,7 @@
 #include "app/MessageMap.h"
 #include "control/MainDialogView.h"
 #include "engine/Engine.h"
+#include "screen/GameScreen.h"
 #include "ticker/StatusBarTicker.h"
 #include "ui/CSkinDialog.h"
 #include "ui/WenzoDisplay.h"
@@ -77,6 +78,7 @@ public:
 
     // --- what the window owns ---
     Engine& GetEngine() { return m_engine; }
+    GameScreen& Screen() { return m_screen; }
     WenzoDisplay& Display() { return m_display; }
     // Hidden placeholder (control 1010) where the news strip goes.
     QWidget& TickerPlace() { return *m_tickerPlace; }
@@ -161,7 +163,7 @@ private:
     void Step(const char* name) { m_startupSteps.emplace_back(name); }
 
     Engine m_engine;
-    // The game screen access (GameScreen) takes its place here, between the engine and the display.
+    GameScreen m_screen;
     WenzoDisplay m_display;
     QIcon m_hIcon;
     QIcon m_hTestPlayIcon;

@@ -1,3 +1,0 @@
-#include "platform/MainWindowHandle.h"
-
-WindowHandle MainWindowHandle = 0;
