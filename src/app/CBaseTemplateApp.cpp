@@ -1,5 +1,6 @@
 #include "app/CBaseTemplateApp.h"
 
+#include <QEventLoop>
 #include <memory>
 
 #include "app/CBaseTemplateDlg.h"
@@ -17,7 +18,12 @@ bool CBaseTemplateApp::InitInstance() {
         if (!m_startupProblem.empty()) {
             dialog->SetLabelText(0, m_startupProblem, true);
         }
-        dialog->exec();
+        // Not exec(): hiding a dialog ends its exec() loop, and the window hides into the tray.
+        // The run ends when the dialog finishes (close, Escape, Exit).
+        QEventLoop loop;
+        QObject::connect(dialog.get(), &QDialog::finished, &loop, &QEventLoop::quit);
+        dialog->show();
+        loop.exec();
         m_pMainWnd = nullptr;
     }
     SetCurrentTimerHost(nullptr);

@@ -4,7 +4,7 @@
 
 class CBaseTemplateDlg;
 
-// The application object: runs the main window modally on the Qt event loop, with the Qt-backed
+// The application object: runs the main window on the Qt event loop until it finishes, with the Qt-backed
 // timer host as the process-wide one for the run, and destroys it when it closes.
 class CBaseTemplateApp {
 public:

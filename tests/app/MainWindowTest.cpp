@@ -542,17 +542,25 @@ TEST_F(MainWindow, AMenuBarSitsAboveTheSkinAndMovesEverythingDown) {
     }
 }
 
-TEST_F(MainWindow, TheApplicationRunsTheWindowModallyUntilExit) {
+TEST_F(MainWindow, TheApplicationRunsTheWindowUntilExitEvenWhileItIsHidden) {
     CBaseTemplateApp app;
     app.SetStartupProblem("no input can be sent on this desktop");
     QString status;
     bool sawWindow = false;
+    bool runsHidden = false;
     QTimer::singleShot(0, [&] {
         CBaseTemplateDlg* w = app.MainWnd();
         sawWindow = w != nullptr && w->isVisible() && MainWindowHandle != 0;
         if (w) {
             status = w->LabelText(0);
-            w->SendCommand(Cmd::kAppExit);
+            // Hidden, as in the tray: the program goes on until Exit.
+            w->hide();
+            QTimer::singleShot(0, [&] {
+                runsHidden = app.MainWnd() != nullptr;
+                if (runsHidden) {
+                    app.MainWnd()->SendCommand(Cmd::kAppExit);
+                }
+            });
         }
     });
     // A guard in case the exit command does not get through.
@@ -566,6 +574,7 @@ TEST_F(MainWindow, TheApplicationRunsTheWindowModallyUntilExit) {
     guard.start(10000);
     EXPECT_FALSE(app.InitInstance());
     EXPECT_TRUE(sawWindow);
+    EXPECT_TRUE(runsHidden);
     EXPECT_EQ(status, QStringLiteral("no input can be sent on this desktop"));
     EXPECT_EQ(app.MainWnd(), nullptr);
     EXPECT_EQ(MainWindowHandle, WindowHandle{0});
