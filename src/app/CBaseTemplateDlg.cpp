@@ -6,19 +6,26 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QSoundEffect>
-#include <QUrl>
 #include <QWindow>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 
+#include "app/AppMenus.h"
+#include "app/CAboutDlg.h"
 #include "app/MessageIds.h"
+#include "app/TickerRunner.h"
+#include "app/TickerStrip.h"
+#include "app/TrayIcon.h"
 #include "platform/Platform.h"
 #include "platform/TimerHost.h"
 #include "screen/WindowDiscovery.h"
+#include "settings/CProgramOptions.h"
 #include "settings/ProgramPaths.h"
 #include "settings/Settings.h"
+#include "settings/StartupSound.h"
+#include "support/SupportAddresses.h"
+#include "support/SupportLibrary.h"
+#include "support/UrlOpener.h"
 #include "ticker/TickerDownload.h"
 #include "ui/CBitmapBtn.h"
 #include "ui/ResourceImage.h"
@@ -81,6 +88,7 @@ CBaseTemplateDlg::CBaseTemplateDlg(QWidget* parent)
     m_tickerPlace->hide();
 
     BuildRoutes();
+    SetMenuBar(BuildMainMenu(this, [this](int id) { SendCommand(id); }));
 }
 
 CBaseTemplateDlg::~CBaseTemplateDlg() {
@@ -269,18 +277,9 @@ void CBaseTemplateDlg::ApplyWindowOrder(bool bringToFront) {
 }
 
 void CBaseTemplateDlg::PlayStartupSound() {
-    if (!PlaySoundOnStart2 || SoundFile.empty()) {
-        return;
+    if (::PlayStartupSound()) {
+        m_startupSoundPath = ::StartupSoundPath();
     }
-    const std::string path = ResolveSoundPath(GetProgramFolder(), SoundFile);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        return;
-    }
-    m_startupSoundPath = path;
-    m_startupSound = std::make_unique<QSoundEffect>();
-    m_startupSound->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
-    m_startupSound->play();
 }
 
 void CBaseTemplateDlg::LayOutControls() {
@@ -409,8 +408,8 @@ void CBaseTemplateDlg::changeEvent(QEvent* event) {
     }
 }
 
-intptr_t CBaseTemplateDlg::OnTrayNotify(uintptr_t, intptr_t) {
-    return 0;
+intptr_t CBaseTemplateDlg::OnTrayNotify(uintptr_t wParam, intptr_t lParam) {
+    return m_tray ? m_tray->Notify(wParam, static_cast<uintptr_t>(lParam)) : 0;
 }
 
 // --- commands ---
@@ -453,13 +452,29 @@ void CBaseTemplateDlg::OnProgramOptions() {
     }
 }
 
-void CBaseTemplateDlg::OnRequestFeature() {}
-void CBaseTemplateDlg::OnAbout() {}
-void CBaseTemplateDlg::OnWebsite() {}
-void CBaseTemplateDlg::OnBugReport() {}
-void CBaseTemplateDlg::OnKelu() {}
-void CBaseTemplateDlg::OnInstructions() {}
-void CBaseTemplateDlg::OnTrayRestore() {}
+void CBaseTemplateDlg::OnRequestFeature() {
+    RequestAFeature();
+}
+void CBaseTemplateDlg::OnAbout() {
+    CAboutDlg(this).exec();
+}
+void CBaseTemplateDlg::OnWebsite() {
+    Forum();
+}
+void CBaseTemplateDlg::OnBugReport() {
+    BugReport("hlpmenu", this);
+}
+void CBaseTemplateDlg::OnKelu() {
+    OpenUrl(GameUrl());
+}
+void CBaseTemplateDlg::OnInstructions() {
+    HelpFile();
+}
+void CBaseTemplateDlg::OnTrayRestore() {
+    if (m_tray) {
+        m_tray->Restore();
+    }
+}
 
 void CBaseTemplateDlg::OnAppExit() {
     SendMessage(Msg::kClose);
@@ -471,15 +486,33 @@ void CBaseTemplateDlg::OnPlayTimer(int) {}
 
 void CBaseTemplateDlg::OnTrayTimer() {
     CurrentTimerHost().KillTimer(kTrayTimer);
+    if (m_tray) {
+        m_tray->MinimizeToTray();
+    }
 }
 
 bool CBaseTemplateDlg::RunOptionsDialog() {
-    return false;
+    CProgramOptions options(this);
+    return options.exec() == QDialog::Accepted;
 }
 
-void CBaseTemplateDlg::FillTrayIconData() {}
-void CBaseTemplateDlg::RemoveTrayIcon() {}
-void CBaseTemplateDlg::StartTickerThread() {}
+void CBaseTemplateDlg::FillTrayIconData() {
+    TrayIconData data;
+    data.owner = this;
+    delete m_tray;
+    m_tray = new TrayIcon(
+        data, [this](int id) { SendCommand(id); }, this);
+}
+
+void CBaseTemplateDlg::RemoveTrayIcon() {
+    if (m_tray) {
+        m_tray->Remove();
+    }
+}
+
+void CBaseTemplateDlg::StartTickerThread() {
+    (new TickerRunner(this, TickerPlace().geometry(), m_ticker))->Start();
+}
 
 // --- MainDialogView ---
 

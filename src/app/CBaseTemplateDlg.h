@@ -19,7 +19,7 @@
 
 class QAction;
 class QMenuBar;
-class QSoundEffect;
+class TrayIcon;
 
 // The companion's main window: the skinned dialog with the board picture, the four bitmap buttons
 // and the status texts. Everything it receives goes through one routing table (MessageMap) keyed
@@ -172,7 +172,7 @@ private:
     QMenuBar* m_menuBar = nullptr;
     std::shared_ptr<StatusBarTicker> m_ticker = std::make_shared<StatusBarTicker>();
     std::vector<std::string> m_tickerKeywords;
-    std::unique_ptr<QSoundEffect> m_startupSound;
+    TrayIcon* m_tray = nullptr;
     std::string m_startupSoundPath;
     MessageMap m_routes;
     QPaintEvent* m_pPaintEvent = nullptr;

@@ -295,14 +295,17 @@ TEST_F(MainWindow, LayoutFollowsTheScreenDensity) {
         SCOPED_TRACE(c.name);
         desktop.SetScreenDensity(c.dpi);
         TestMainWindow& w = Open();
-        EXPECT_EQ(c.dpi.width == 96 ? w.size() : w.frameGeometry().size(), c.window);
-        EXPECT_EQ(w.Display().geometry(), c.display);
-        EXPECT_EQ(Button(Cmd::kShowHint).geometry(), QRect(6, 235, 107, 32));
-        EXPECT_EQ(Button(Cmd::kPlayHint).geometry(), QRect(6, 269, 107, 32));
-        EXPECT_EQ(Button(Cmd::kAutoPlay).geometry(), QRect(114, 235, 107, 32));
-        EXPECT_EQ(Button(Cmd::kCollapse).geometry(), QRect(114, 269, 107, 32));
+        // Places below the menu bar, which stands where a Windows menu sits above the client area.
+        const int top = w.ClientTop();
+        ASSERT_GT(top, 0);
+        EXPECT_EQ(c.dpi.width == 96 ? w.ClientRect().size() : w.frameGeometry().size(), c.window);
+        EXPECT_EQ(w.Display().geometry(), c.display.translated(0, top));
+        EXPECT_EQ(Button(Cmd::kShowHint).geometry(), QRect(6, 235 + top, 107, 32));
+        EXPECT_EQ(Button(Cmd::kPlayHint).geometry(), QRect(6, 269 + top, 107, 32));
+        EXPECT_EQ(Button(Cmd::kAutoPlay).geometry(), QRect(114, 235 + top, 107, 32));
+        EXPECT_EQ(Button(Cmd::kCollapse).geometry(), QRect(114, 269 + top, 107, 32));
         // Placed from the template size and not moved by the density step.
-        EXPECT_EQ(w.TickerPlace().geometry(), QRect(227 - 75, 328 - 17, 71, 14));
+        EXPECT_EQ(w.TickerPlace().geometry(), QRect(227 - 75, top + 328 - 17, 71, 14));
         EXPECT_FALSE(w.TickerPlace().isVisible());
         // The status line follows the bottom edge.
         EXPECT_EQ(w.SlotRect(0).bottom(), w.height() - 4);
@@ -462,25 +465,27 @@ TEST_F(MainWindow, RendersExpandedCollapsedAndWithTheStopFace) {
     w.SetLabelText(0, std::string("Monitoring game..."), true);
     w.SetLabelText(1, std::string("00:12:34"), true);
     w.SetLabelText(4, std::string("Tokens: 7"), true);
+    const int top = w.ClientTop();
     const QImage expanded = w.grab().toImage();
     Save(w, "main-window-expanded.png");
-    // The skin fills the client area; the AutoPlay face sits at its place.
-    EXPECT_EQ(expanded.size(), QSize(227, 328));
-    EXPECT_EQ(expanded.pixel(114 + 53, 235 + 16), Rgb(ResourceImage(150)).pixel(53, 16));
+    // The skin fills the client area below the menu; the AutoPlay face sits at its place.
+    EXPECT_EQ(expanded.size(), QSize(227, top + 328));
+    EXPECT_EQ(expanded.pixel(2, top + 2), Rgb(w.Skin()).pixel(2, 2));
+    EXPECT_EQ(expanded.pixel(114 + 53, top + 235 + 16), Rgb(ResourceImage(150)).pixel(53, 16));
 
     w.SetAutoPlayButton(true);
     const QImage stop = w.grab().toImage();
     Save(w, "main-window-stop.png");
-    EXPECT_EQ(stop.pixel(114 + 53, 235 + 16), Rgb(ResourceImage(153)).pixel(53, 16));
-    EXPECT_EQ(stop.pixel(6 + 53, 235 + 16), Rgb(ResourceImage(163)).pixel(53, 16));
+    EXPECT_EQ(stop.pixel(114 + 53, top + 235 + 16), Rgb(ResourceImage(153)).pixel(53, 16));
+    EXPECT_EQ(stop.pixel(6 + 53, top + 235 + 16), Rgb(ResourceImage(163)).pixel(53, 16));
     w.SetAutoPlayButton(false);
 
     w.SendCommand(Cmd::kCollapse);
     const QImage collapsed = w.grab().toImage();
     Save(w, "main-window-collapsed.png");
-    EXPECT_EQ(collapsed.size(), QSize(227, 96));
+    EXPECT_EQ(collapsed.size(), QSize(227, top + 96));
     // The collapsed window shows the skin from row 232 down.
-    EXPECT_EQ(collapsed.pixel(2, 90), Rgb(w.Skin()).pixel(2, 232 + 90));
+    EXPECT_EQ(collapsed.pixel(2, top + 90), Rgb(w.Skin()).pixel(2, 232 + 90));
 
     desktop.SetScreenDensity({144, 144});
     Save(Open(), "main-window-144dpi.png");

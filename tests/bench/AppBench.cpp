@@ -21,6 +21,8 @@ struct Window {
         CConfig::SetConfigPath((std::filesystem::temp_directory_path() / "wenzo-bench-none.ini").string());
         SetCurrentPlatform(&desktop);
         SetCurrentTimerHost(&timers);
+        // Ctrl held at start-up: no news download during the measurements.
+        desktop.SetKeyDown(VirtualKey::kControl, true);
         dialog = std::make_unique<CBaseTemplateDlg>();
         dialog->InitDialog();
         dialog->show();
