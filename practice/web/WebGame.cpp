@@ -50,17 +50,3 @@ const uint8_t* WebGame::RenderRgba() {
     m_dirty = false;
     return m_rgba.data();
 }
-
-std::string_view WebGame::ScreenName(practice::Screen screen) {
-    switch (screen) {
-        case practice::Screen::Start:
-            return "start";
-        case practice::Screen::Play:
-            return "play";
-        case practice::Screen::RoundOver:
-            return "roundover";
-        case practice::Screen::Bonus:
-            return "bonus";
-    }
-    return "start";
-}

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "PracticeGame.h"
@@ -26,8 +25,6 @@ public:
     const uint8_t* RenderRgba();
 
     const practice::PracticeGame& Game() const { return m_game; }
-    // The screen's name as the page title shows it: start, play, roundover or bonus.
-    static std::string_view ScreenName(practice::Screen screen);
 
 private:
     bool Animating() const;
