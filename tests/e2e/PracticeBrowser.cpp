@@ -208,5 +208,6 @@ std::optional<Point> PracticeBrowser::FindGameFrame(const Bitmap& screen) {
 void PracticeBrowser::ClickAt(Point screen) {
     if (!m_platform) return;
     m_platform->SetCursorPos(screen);
-    m_platform->SendInput({InputRecord::Mouse(InputFlags::kMouseLeftDown), InputRecord::Mouse(InputFlags::kMouseLeftUp)});
+    m_platform->SendInput(
+        {InputRecord::Mouse(InputFlags::kMouseLeftDown), InputRecord::Mouse(InputFlags::kMouseLeftUp)});
 }

@@ -17,8 +17,8 @@ TEST(WebGame, RgbaBytesAreTheRenderersPixelsWithFullAlpha) {
     for (std::size_t i = 0; i < frame.size(); ++i) {
         const uint8_t expected[4] = {static_cast<uint8_t>(frame[i] >> 16), static_cast<uint8_t>(frame[i] >> 8),
                                      static_cast<uint8_t>(frame[i]), 255};
-        ASSERT_EQ(std::memcmp(rgba + 4 * i, expected, 4), 0) << "pixel " << i % practice::kFrameWidth << ","
-                                                             << i / practice::kFrameWidth;
+        ASSERT_EQ(std::memcmp(rgba + 4 * i, expected, 4), 0)
+            << "pixel " << i % practice::kFrameWidth << "," << i / practice::kFrameWidth;
     }
 }
 
