@@ -25,11 +25,6 @@ std::string StatusResponse(int code, std::string_view reason, bool withBody, std
     return out;
 }
 
-void SetNonBlocking(int fd) {
-    const int flags = fcntl(fd, F_GETFL, 0);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-}
-
 }  // namespace
 
 const std::vector<std::pair<std::string, std::string>>& PracticeServer::SiteFiles() {
