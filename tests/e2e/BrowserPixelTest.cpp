@@ -50,16 +50,28 @@ Bitmap FrameBitmap(const std::vector<uint32_t>& frame) {
     return b;
 }
 
-class BrowserPixels : public ::testing::Test {
+struct PageCase {
+    const char* name;
+    std::string query;  // the page's address options beside the seed
+    practice::Skin skin;
+};
+
+void PrintTo(const PageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BrowserPixels : public ::testing::TestWithParam<PageCase> {
 protected:
     void SetUp() override {
         const std::string missing = PracticeBrowser::MissingPrograms();
         if (!missing.empty()) GTEST_SKIP() << "the browser tests need:" << missing;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_browser = std::make_unique<PracticeBrowser>(std::string(WENZO_BINARY_DIR) + "/tests/e2e/artefacts/" +
-                                                      info->test_suite_name() + "." + info->name());
+        std::string folder = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : folder)
+            if (c == '/') c = '.';
+        m_browser = std::make_unique<PracticeBrowser>(std::string(WENZO_BINARY_DIR) + "/tests/e2e/artefacts/" + folder);
         std::string error;
-        ASSERT_TRUE(m_browser->Start("seed=" + std::to_string(kSeed), &error)) << error;
+        ASSERT_TRUE(m_browser->Start("seed=" + std::to_string(kSeed) + GetParam().query, &error)) << error;
     }
 
     // Captures the screen until the game area equals the native frame, or the time is up; keeps the
@@ -90,9 +102,10 @@ protected:
 
 }  // namespace
 
-TEST_F(BrowserPixels, PageShowsTheNativeFramesPixelForPixel) {
+TEST_P(BrowserPixels, PageShowsTheNativeFramesPixelForPixel) {
     practice::GameOptions options;
     options.seed = kSeed;
+    options.skin = GetParam().skin;
     practice::PracticeGame game(options);
 
     const Comparison start = ExpectShows(game, "start");
@@ -119,6 +132,11 @@ TEST_F(BrowserPixels, PageShowsTheNativeFramesPixelForPixel) {
     EXPECT_TRUE(m_browser->WaitForTitle([&](const GameTitle& t) { return t.score == game.Score(); }, 5s, &title))
         << "page score " << title.score << ", native " << game.Score();
 }
+
+INSTANTIATE_TEST_SUITE_P(Skins, BrowserPixels,
+                         ::testing::Values(PageCase{"Marker", "", practice::Skin::Marker},
+                                           PageCase{"Fallback", "&skin=fallback", practice::Skin::Fallback}),
+                         [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
 
 TEST(GameTitleText, ParsesEveryFieldAndIgnoresTheBrowsersSuffix) {
     const auto t = GameTitle::Parse("Vexlo · score 120 · rounds 2 · shots 31 · tokens 5 · screen roundover - Chromium");

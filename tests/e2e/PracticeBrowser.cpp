@@ -10,11 +10,13 @@
 #include "PracticeLayout.h"
 #include "platform/x11/X11Platform.h"
 #include "screen/BmpFile.h"
+#include "screen/Rgb.h"
 #include "screen/TemplateSearch.h"
 
 namespace {
 
 constexpr int kMarkerTemplate = 998;
+constexpr int kFallbackTemplate = 157;
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -199,10 +201,21 @@ std::string PracticeBrowser::Save(const Bitmap& picture, const std::string& name
 }
 
 std::optional<Point> PracticeBrowser::FindGameFrame(const Bitmap& screen) {
-    const BitmapPtr marker = LoadResourceBitmap(kMarkerTemplate);
-    Point hit;
-    if (!marker || !FindTemplate(&screen, marker.get(), hit)) return std::nullopt;
-    return Point{hit.x - practice::kAnchorX, hit.y - practice::kAnchorY};
+    // The marker, or the grey emblem the fallback skin shows in its place; both centre on the anchor.
+    const std::pair<int, int> templates[] = {{kMarkerTemplate, 2}, {kFallbackTemplate, 7}};
+    const int tolerance = ColourTolerance;
+    std::optional<Point> frame;
+    for (const auto& [id, colourTolerance] : templates) {
+        const BitmapPtr picture = LoadResourceBitmap(id);
+        Point hit;
+        ColourTolerance = colourTolerance;
+        if (picture && FindTemplate(&screen, picture.get(), hit)) {
+            frame = Point{hit.x - practice::kAnchorX, hit.y - practice::kAnchorY};
+            break;
+        }
+    }
+    ColourTolerance = tolerance;
+    return frame;
 }
 
 void PracticeBrowser::ClickAt(Point screen) {

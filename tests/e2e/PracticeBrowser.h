@@ -64,7 +64,8 @@ public:
     Bitmap Screenshot();
     // Saves a picture into the artefact folder as name.bmp; returns its path.
     std::string Save(const Bitmap& picture, const std::string& name) const;
-    // Top-left corner of the game's frame on the screen, found by the game-area marker.
+    // Top-left corner of the game's frame on the screen, found by the game-area marker (or the
+    // fallback skin's emblem).
     static std::optional<Point> FindGameFrame(const Bitmap& screen);
 
     // A left click at a screen point through XTest.
