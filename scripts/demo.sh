@@ -29,7 +29,8 @@ chromium=$(command -v chromium || command -v chromium-browser || true)
 [[ -x "$practice" && -f "$build/practice/web/practice-site/vexlo.wasm" ]] || {
   echo "demo: the practice game is not built in $build (needs clang-14 and WENZO_BUILD_WASM=ON)" >&2; exit 1; }
 
-out="$PWD/$build/demo/$(date +%Y%m%d-%H%M%S)"
+[[ "$build" == /* ]] || build="$PWD/$build"
+out="$build/demo/$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$out"
 scratch=$(mktemp -d /tmp/wenzo-demo-XXXXXX)
 pids=()
