@@ -50,7 +50,10 @@ int main(int argc, char** argv) {
         SetStatsLogPath(line.statsLogPath);
     }
     if (line.practice) {
-        std::fputs("wenzo: the practice game is not available in this build; starting without it\n", stderr);
+        std::fputs(
+            "wenzo: --practice: the companion does not start the practice game itself yet; run "
+            "\"wenzo-practice --open\" (or \"run.sh --practice\") beside it. Starting without it.\n",
+            stderr);
     }
 
     const std::string problem = platform->StartupProblem();
