@@ -1,0 +1,179 @@
+#include "PracticeArtSet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "ImageFiles.h"
+#include "PieceSignatures.h"
+#include "PracticeArt.h"
+#include "PracticeGame.h"
+#include "PracticeLayout.h"
+#include "PracticeRenderer.h"
+#include "SignatureForge.h"
+
+using namespace practice;
+
+namespace {
+
+constexpr int kSize = 31;
+constexpr int kVariants = 3;
+
+struct Colour {
+    double r, g, b;
+};
+
+const Colour kKindColours[8] = {{226, 48, 64},  {44, 112, 236}, {52, 190, 84},  {246, 206, 44},
+                                {150, 72, 214}, {40, 200, 214}, {246, 128, 34}, {240, 98, 178}};
+
+uint32_t Pack(double a, double r, double g, double b) {
+    auto q = [](double v) { return static_cast<uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
+    return q(a) << 24 | q(r) << 16 | q(g) << 8 | q(b);
+}
+
+Colour Rainbow(double angle) {
+    const double t = angle / (2 * 3.14159265358979) * 6.0;
+    const double k = std::fmod(t + 6.0, 6.0);
+    auto ch = [&](double n) {
+        return 255.0 * (1.0 - std::clamp(std::min(std::fabs(std::fmod(k + n, 6.0) - 3.0) - 1.0, 1.0), 0.0, 1.0));
+    };
+    return {ch(0), ch(4), ch(2)};
+}
+
+std::string Hex(uint32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%08X", v);
+    return buf;
+}
+
+std::vector<uint32_t> Crop(const std::vector<uint32_t>& frame, int left, int top, int w, int h) {
+    std::vector<uint32_t> out;
+    for (int y = top; y < top + h; ++y)
+        for (int x = left; x < left + w; ++x) out.push_back(frame[static_cast<std::size_t>(y) * kFrameWidth + x]);
+    return out;
+}
+
+// Plays a game from its start screen to the wanted screen with clicks alone.
+PracticeGame GameAt(Screen wanted, Skin skin) {
+    GameOptions options;
+    options.skin = skin;
+    PracticeGame game(options);
+    if (wanted == Screen::Start) return game;
+    game.Click(kSideButtonRegion.x1 + 5, kSideButtonRegion.y1 + 5);
+    if (wanted == Screen::Play) return game;
+    for (int shot = 0; shot < 1000 && game.GetScreen() == Screen::Play; ++shot) {
+        game.Click(kLauncherX, kPlayfield.y1);
+        game.Advance(1000);
+    }
+    if (wanted == Screen::RoundOver) return game;
+    game.Click(kRoundOverRegion.x1 + 5, kRoundOverRegion.y1 + 5);
+    return game;
+}
+
+}  // namespace
+
+std::vector<uint32_t> ShadeBall(int kind) {
+    std::vector<uint32_t> px(kSize * kSize, 0);
+    const double radius = 15.0, c = 15.0;
+    const double lx = -0.45, ly = -0.6, lz = 0.66;
+    const double ln = std::sqrt(lx * lx + ly * ly + lz * lz);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const double dx = x - c, dy = y - c, d = std::sqrt(dx * dx + dy * dy);
+            const double alpha = std::clamp(radius + 0.5 - d, 0.0, 1.0);
+            if (alpha <= 0) continue;
+            const double nx = dx / radius, ny = dy / radius, n2 = std::min(1.0, nx * nx + ny * ny);
+            const double nz = std::sqrt(1.0 - n2);
+            const double diff = std::max(0.0, (nx * lx + ny * ly + nz * lz) / ln);
+            Colour base = kind >= 1 && kind <= 8 ? kKindColours[kind - 1] : Colour{};
+            if (kind == 9) {
+                const Colour hue = Rainbow(std::atan2(dy, dx) + d * 0.12);
+                const double core = std::exp(-d * d / 40.0);
+                base = {hue.r * (1 - core) + 255 * core, hue.g * (1 - core) + 250 * core,
+                        hue.b * (1 - core) + 235 * core};
+            }
+            const double shade = 0.34 + 0.8 * diff;
+            const double rim = 1.0 - 0.35 * std::clamp((std::sqrt(n2) - 0.75) / 0.25, 0.0, 1.0);
+            double r = base.r * shade * rim, g = base.g * shade * rim, b = base.b * shade * rim;
+            // Specular highlight (Blinn) and a soft bounce light at the bottom right.
+            const double hx = lx / ln, hy = ly / ln, hz = lz / ln + 1.0;
+            const double hn = std::sqrt(hx * hx + hy * hy + hz * hz);
+            const double spec = std::pow(std::max(0.0, (nx * hx + ny * hy + nz * hz) / hn), 40.0) * 0.9;
+            const double bounce = 0.22 * std::exp(-((nx - 0.42) * (nx - 0.42) + (ny - 0.5) * (ny - 0.5)) / 0.04);
+            r += (255 - r) * spec + base.r * bounce;
+            g += (255 - g) * spec + base.g * bounce;
+            b += (255 - b) * spec + base.b * bounce;
+            if (d > radius - 1.2) {
+                r *= 0.55;
+                g *= 0.55;
+                b *= 0.55;
+            }
+            px[y * kSize + x] = Pack(alpha * 255.0, r, g, b);
+        }
+    return px;
+}
+
+std::vector<uint32_t> VariantSignatures(int kind) {
+    const auto& first = FirstSignatureTable()[kind - 1];
+    const auto& second = SecondSignatureTable()[kind - 1];
+    return {first[12], second[12], first[11]};
+}
+
+std::map<std::string, std::vector<uint8_t>> GeneratePracticeArt() {
+    std::map<std::string, std::vector<uint8_t>> files;
+
+    std::string inc =
+        "// Generated by wenzo-practice-art; do not edit. Ball sprites 0xAARRGGBB and the forged\n"
+        "// 7 x 7 centre patches (0x00RRGGBB) of each variant.\n"
+        "constexpr int kBallSize = 31;\nconstexpr int kBallVariants = 3;\n"
+        "const uint32_t kBallBase[9][kBallSize * kBallSize] = {\n";
+    std::string patches = "const uint32_t kBallPatch[9][kBallVariants][49] = {\n";
+    for (int kind = 1; kind <= 9; ++kind) {
+        const std::vector<uint32_t> ball = ShadeBall(kind);
+        inc += "    {";
+        for (std::size_t k = 0; k < ball.size(); ++k) inc += (k % 10 == 0 ? "\n        " : " ") + Hex(ball[k]) + ",";
+        inc += "\n    },\n";
+        patches += "    {\n";
+        for (uint32_t target : VariantSignatures(kind)) {
+            std::vector<uint32_t> patch;
+            for (int y = 12; y < 19; ++y)
+                for (int x = 12; x < 19; ++x) patch.push_back(ball[y * kSize + x] & 0xFFFFFF);
+            ForgePatchSignature(patch.data(), 7, 7, target);
+            patches += "        {";
+            for (std::size_t k = 0; k < patch.size(); ++k)
+                patches += (k % 7 == 0 ? "\n            " : " ") + Hex(patch[k]) + ",";
+            patches += "\n        },\n";
+        }
+        patches += "    },\n";
+    }
+    inc += "};\n" + patches + "};\n";
+    files["practice/core/Sprites.inc"] = std::vector<uint8_t>(inc.begin(), inc.end());
+
+    auto bmp = [&](int id, const std::vector<uint32_t>& pixels, int w, int h) {
+        files["resources/bitmaps/" + std::to_string(id) + ".bmp"] = EncodeBmp24(pixels, w, h);
+    };
+    for (int id : {998, 997, 996}) {
+        const Picture p = MarkerPicture(id);
+        bmp(id, p.pixels, p.width, p.height);
+    }
+    for (int id : {183, 184}) {
+        const Picture p = BarPicture(id);
+        bmp(id, p.pixels, p.width, p.height);
+    }
+
+    const auto play = PracticeRenderer::RenderFrame(GameAt(Screen::Play, Skin::Marker));
+    const auto startA = PracticeRenderer::RenderFrame(GameAt(Screen::Start, Skin::Marker));
+    const auto startB = PracticeRenderer::RenderFrame(GameAt(Screen::Start, Skin::Fallback));
+    const auto bonusA = PracticeRenderer::RenderFrame(GameAt(Screen::Bonus, Skin::Marker));
+    const auto bonusB = PracticeRenderer::RenderFrame(GameAt(Screen::Bonus, Skin::Fallback));
+    bmp(170, Crop(play, kInPlayBadge.x1 + 1, kInPlayBadge.y1 + 2, 27, 27), 27, 27);
+    bmp(174, Crop(play, kInPlayLabel.x1 + 34, kInPlayLabel.y1 + 1, 16, 11), 16, 11);
+    bmp(173, Crop(startA, kSideButton.x1 + 28, kSideButton.y1 + 7, 16, 14), 16, 14);
+    bmp(187, Crop(startB, kSideButton.x1 + 28, kSideButton.y1 + 7, 16, 14), 16, 14);
+    const int arrowX = (kArrowButtonRegion.x1 + kArrowButtonRegion.x2) / 2;
+    const int arrowY = (kArrowButtonRegion.y1 + kArrowButtonRegion.y2) / 2;
+    bmp(185, Crop(bonusA, arrowX - 7, arrowY - 5, 14, 11), 14, 11);
+    bmp(186, Crop(bonusB, arrowX - 7, arrowY - 5, 14, 11), 14, 11);
+    bmp(157, Crop(startB, kAnchorX - 9, kAnchorY - 9, 18, 18), 18, 18);
+    return files;
+}
