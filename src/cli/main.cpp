@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/GlyphsCommand.h"
 #include "cli/SolveCommand.h"
 
 namespace {
@@ -15,6 +16,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"solve", RunSolveCommand, "best shot and action list for a board text"},
+    {"glyphs", RunGlyphsCommand, "dump the glyphs of a screenshot's rectangle as glyph-table entries"},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -74,15 +74,22 @@ struct GlyphSet {
     std::span<const int32_t> entries;  // up to, not including, the end marker
 };
 
+// Walks the sets header by header, so that only a set id can match (a row end is 0, for one).
 GlyphSet FindGlyphSet(int id) {
     const std::span<const int32_t> table = GlyphTableView();
-    const auto start = std::find(table.begin(), table.end(), id);
-    if (start == table.end() || table.end() - start < 3) {
-        return {};
+    auto header = table.begin();
+    while (table.end() - header >= 3) {
+        const auto first = header + 3;
+        const auto end = std::find(first, table.end(), kGlyphSetEnd);
+        if (*header == id) {
+            return {header[1], header[2], {first, end}};
+        }
+        if (end == table.end()) {
+            break;
+        }
+        header = end + 1;
     }
-    const auto first = start + 3;
-    const auto end = std::find(first, table.end(), kGlyphSetEnd);
-    return {start[1], start[2], {first, end}};
+    return {};
 }
 
 enum class Verdict { Pass, Fail };

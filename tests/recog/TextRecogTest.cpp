@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -142,7 +143,9 @@ TEST_F(ReadText, ASetTheTableDoesNotHoldKnowsNoGlyph) {
     Bitmap picture = Paper(30, 17);
     PaintRuns(picture, 3, 1, kTokenTwo);
     Show(picture);
-    EXPECT_EQ(ReadAll(1999), ".");
+    for (int set : {0, 8, 1999, 2000}) {
+        EXPECT_EQ(ReadAll(set), ".") << "set " << set;
+    }
 }
 
 TEST_F(ReadText, APalettedPictureReadsAsUnknownGlyphs) {
@@ -165,22 +168,25 @@ TEST_F(MatchGlyph, TheSetsLimitsDecide) {
     struct Case {
         const char* name;
         int set;
+        char character;  // the set's first entry of it is bent
         int mismatches;
         int rowDifferences;
         bool passes;
     };
     const Case cases[] = {
-        {"2001: eight mismatches and four row differences pass", 2001, 8, 4, true},
-        {"2001: nine mismatches fail", 2001, 9, 0, false},
-        {"2001: five row differences fail", 2001, 0, 5, false},
-        {"2002: two mismatches pass", 2002, 2, 0, true},
-        {"2002: three mismatches fail", 2002, 3, 0, false},
-        {"2002: one row difference fails", 2002, 0, 1, false},
+        {"2001: eight mismatches and four row differences pass", 2001, '2', 8, 4, true},
+        {"2001: nine mismatches fail", 2001, '2', 9, 0, false},
+        {"2001: five row differences fail", 2001, '2', 0, 5, false},
+        {"2002: two mismatches pass", 2002, '7', 2, 0, true},
+        {"2002: three mismatches fail", 2002, '7', 3, 0, false},
+        {"2002: one row difference fails", 2002, '7', 0, 1, false},
     };
     for (const Case& c : cases) {
         const std::vector<TableEntry> entries = SetEntries(c.set);
-        ASSERT_FALSE(entries.empty()) << c.set;
-        const TableEntry entry = entries.front();
+        const auto found = std::find_if(entries.begin(), entries.end(),
+                                        [&](const TableEntry& e) { return e.character == c.character; });
+        ASSERT_NE(found, entries.end()) << c.name;
+        const TableEntry entry = *found;
         const Bitmap glyph = GlyphImage(Bend(entry.rows, c.mismatches, c.rowDifferences));
         recog.Init(kGameWindow, c.set);
         const char read = recog.MatchGlyph(&glyph, kInk, kPaper, 25);
