@@ -10,6 +10,7 @@
 enum class FormChange {
     None,
     SquareCorners,           // the rounded corners filled in
+    JoinDiagonals,           // strokes that only touch at a corner joined by one pixel more
     DropMiddleColumn,        // one column narrower
     DropThreeMiddleColumns,  // three columns narrower
     LongerStem,              // the last row repeated and the stem one column bolder
@@ -66,6 +67,17 @@ inline practice::Glyph SquareCorners(practice::Glyph g) {
     return g;
 }
 
+inline practice::Glyph JoinDiagonals(const practice::Glyph& g) {
+    practice::Glyph out = g;
+    auto set = [&](int x, int y) { out.ink[static_cast<std::size_t>(y) * g.width + x] = 1; };
+    for (int y = 0; y + 1 < g.height; ++y)
+        for (int x = 0; x + 1 < g.width; ++x) {
+            if (g.Ink(x, y) && g.Ink(x + 1, y + 1) && !g.Ink(x + 1, y) && !g.Ink(x, y + 1)) set(x, y + 1);
+            if (g.Ink(x + 1, y) && g.Ink(x, y + 1) && !g.Ink(x, y) && !g.Ink(x + 1, y + 1)) set(x + 1, y + 1);
+        }
+    return out;
+}
+
 inline practice::Glyph FormGlyph(const GlyphForm& form) {
     const practice::Glyph g = practice::DigitGlyph(form.face, form.digit);
     switch (form.change) {
@@ -73,6 +85,8 @@ inline practice::Glyph FormGlyph(const GlyphForm& form) {
             return g;
         case FormChange::SquareCorners:
             return SquareCorners(g);
+        case FormChange::JoinDiagonals:
+            return JoinDiagonals(g);
         case FormChange::DropMiddleColumn:
             return DropColumns(g, g.width / 2, 1);
         case FormChange::DropThreeMiddleColumns:
@@ -90,7 +104,7 @@ inline const std::vector<GlyphSetForms>& TableForms() {
     using C = FormChange;
     static const std::vector<GlyphSetForms> sets = {
         {2001, 8, 4,
-         {{2, F::Tokens}, {0, F::Tokens}, {6, F::Tokens}, {8, F::Tokens}, {6, F::Tokens, C::SquareCorners},
+         {{2, F::Tokens}, {0, F::Tokens}, {6, F::Tokens}, {8, F::Tokens}, {6, F::Tokens, C::JoinDiagonals},
           {4, F::Tokens}, {5, F::Tokens}, {1, F::Tokens}, {9, F::Tokens}, {3, F::Tokens}, {7, F::Tokens}}},
         {2002, 2, 0,
          {{1, F::ScoreLarge},
