@@ -102,9 +102,8 @@ int RunGlyphsCommand(const std::vector<std::string>& args, std::istream&, std::o
             PrintGlyphsUsage(out);
             return 0;
         }
-        const bool takesValue =
-            a == "--set" || a == "--rect" || a == "--colour" || a == "--background" || a == "--tolerance" ||
-            a == "--dump-dir";
+        const bool takesValue = a == "--set" || a == "--rect" || a == "--colour" || a == "--background" ||
+                                a == "--tolerance" || a == "--dump-dir";
         if (takesValue && k + 1 >= args.size()) {
             return Usage(err, a + " needs a value");
         }

@@ -5,9 +5,9 @@
 
 int32_t ReadCounter(TextRecog& recog, WindowHandle window, int ax, int ay, int glyphSet) {
     recog.Init(window, glyphSet);
-    const std::string text = recog.ReadText(ax + kCounterLeft, ay + kCounterTop, ax + kCounterRight,
-                                            ay + kCounterBottom, MakeColourRef(18, 72, 106),
-                                            MakeColourRef(255, 255, 255), false, kCounterTolerance, 1, true);
+    const std::string text =
+        recog.ReadText(ax + kCounterLeft, ay + kCounterTop, ax + kCounterRight, ay + kCounterBottom,
+                       MakeColourRef(18, 72, 106), MakeColourRef(255, 255, 255), false, kCounterTolerance, 1, true);
     return TextRecog::ToNumber(text);
 }
 

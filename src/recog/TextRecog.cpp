@@ -105,7 +105,7 @@ Verdict CompareEntry(std::span<const int32_t> sig, std::span<const int32_t> entr
         const bool entryEnd = entry[j] < 0;
         if (sigEnd && entryEnd) {
             return mismatches <= set.maxMismatches && rowDifferences <= set.maxRowDifferences ? Verdict::Pass
-                                                                                             : Verdict::Fail;
+                                                                                              : Verdict::Fail;
         }
         if (sigEnd || entryEnd) {
             return Verdict::Fail;

@@ -87,9 +87,8 @@ inline std::vector<TableEntry> SetEntries(int set) {
 }
 
 // The digit 2 of the token face, as the table's first entry holds it.
-inline const GlyphRows kTokenTwo = {{3, 5, 3}, {2, 1, 5, 1, 2}, {8, 2, 1}, {9, 1, 1}, {9, 1, 1},
-                                    {8, 1, 2}, {8, 1, 2},       {7, 1, 3}, {6, 1, 4}, {5, 1, 5},
-                                    {4, 1, 6}, {3, 1, 7},       {1, 1, 9}, {1, 9, 1}};
+inline const GlyphRows kTokenTwo = {{3, 5, 3}, {2, 1, 5, 1, 2}, {8, 2, 1}, {9, 1, 1}, {9, 1, 1}, {8, 1, 2}, {8, 1, 2},
+                                    {7, 1, 3}, {6, 1, 4},       {5, 1, 5}, {4, 1, 6}, {3, 1, 7}, {1, 1, 9}, {1, 9, 1}};
 
 // A simulated desktop as the platform; the picture under test is the game window's snapshot, and
 // dumps go to a fresh temporary folder.

@@ -61,9 +61,9 @@ std::vector<std::vector<int32_t>> DerivedSets(const std::filesystem::path& folde
         const std::string image = (folder / ("sheet-" + std::to_string(set.id) + ".bmp")).string();
         EXPECT_TRUE(SaveBitmapAsBmp(&sheet, image));
         const std::string dumps = (folder / ("dumps-" + std::to_string(set.id))).string();
-        const std::string output = RunCli("glyphs '" + image + "' --set 0 --rect 0,0," +
-                                          std::to_string(sheet.Width() - 1) + "," +
-                                          std::to_string(sheet.Height() - 1) + " --dump-dir '" + dumps + "'");
+        const std::string output =
+            RunCli("glyphs '" + image + "' --set 0 --rect 0,0," + std::to_string(sheet.Width() - 1) + "," +
+                   std::to_string(sheet.Height() - 1) + " --dump-dir '" + dumps + "'");
         std::vector<int32_t> values = {set.id, set.maxMismatches, set.maxRowDifferences};
         std::istringstream lines(output);
         std::string line;

@@ -78,9 +78,7 @@ TEST_F(GlyphsCommand, PrintsOneReadyEntryPerGlyphTheSetDoesNotKnow) {
 }
 
 TEST_F(GlyphsCommand, BadArgumentsAndBadImagesAreRefused) {
-    {
-        std::ofstream(dumpFolder / "broken.bmp") << "BM not really a bitmap";
-    }
+    { std::ofstream(dumpFolder / "broken.bmp") << "BM not really a bitmap"; }
     const std::string broken = (dumpFolder / "broken.bmp").string();
     const std::string missing = (dumpFolder / "missing.bmp").string();
     struct Case {

@@ -84,9 +84,8 @@ TEST_F(ReadText, GlyphsAreSplitAtBlankColumnsOnly) {
     };
     // The runs carry a blank column on each side: at 12 the two glyphs share one blank column, at
     // 11 their ink touches.
-    const Case cases[] = {{"one blank column apart", 12, "22"},
-                          {"two blank columns apart", 13, "22"},
-                          {"touching", 11, "."}};
+    const Case cases[] = {
+        {"one blank column apart", 12, "22"}, {"two blank columns apart", 13, "22"}, {"touching", 11, "."}};
     for (const Case& c : cases) {
         Bitmap picture = Paper(40, 16);
         PaintRuns(picture, 2, 1, kTokenTwo);
