@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/GlyphsCommand.h"
+#include "cli/ReadCommand.h"
 #include "cli/SolveCommand.h"
 
 namespace {
@@ -16,6 +17,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"solve", RunSolveCommand, "best shot and action list for a board text"},
+    {"read", RunReadCommand, "find the game in a screenshot and read its board"},
     {"glyphs", RunGlyphsCommand, "dump the glyphs of a screenshot's rectangle as glyph-table entries"},
 };
 

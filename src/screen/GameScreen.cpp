@@ -1,0 +1,389 @@
+#include "screen/GameScreen.h"
+
+#include <vector>
+
+#include "engine/BoardState.h"
+#include "engine/Geometry.h"
+#include "engine/SnapshotText.h"
+#include "engine/SolverRun.h"
+#include "screen/Capture.h"
+#include "screen/ColourSearch.h"
+#include "screen/Rgb.h"
+#include "screen/Signature.h"
+#include "screen/SignatureTables.h"
+#include "screen/TemplateSearch.h"
+
+bool AreaLocked = false;
+bool ZoomResetPending = false;
+bool MarkerInLeftThird = false;
+RegionRect PlayfieldRect;
+Point ParkPoint;
+std::array<BitmapPtr, 8> MarkerPictures;
+GameAreaSearchState GameAreaSearch;
+
+namespace {
+
+constexpr int kRestingTolerance = 2;
+constexpr uint32_t kZoomResetDelayMs = 3000;
+constexpr RegionRect kUnsetRegion{0, 10, 0, 10};
+
+// Puts the template tolerance back to its resting value however the caller leaves.
+class ToleranceGuard {
+public:
+    ToleranceGuard() = default;
+    ToleranceGuard(const ToleranceGuard&) = delete;
+    ToleranceGuard& operator=(const ToleranceGuard&) = delete;
+    ~ToleranceGuard() { ColourTolerance = kRestingTolerance; }
+};
+
+// Search rectangle of a region for a window of w x h (regions 1-4 the quarters, 5 and 6 the strips
+// across the middle, 7 the window around the last marker).
+RegionRect SearchRectangle(int region, int w, int h, Point marker) {
+    switch (region) {
+        case 1:
+            return {0, 0, w / 2, h / 2};
+        case 2:
+            return {w / 2, 0, w, h / 2};
+        case 3:
+            return {0, h / 2, w / 2, h};
+        case 4:
+            return {w / 2, h / 2, w, h};
+        case 5:
+            return {w / 2 - 30, 0, w / 2 + 30, h};
+        case 6:
+            return {0, h / 2 - 30, w, h / 2 + 30};
+        default:
+            return {marker.x - 25, marker.y - 25, marker.x + 25, marker.y + 25};
+    }
+}
+
+void SendKey(uint16_t virtualKey, uint32_t flags) {
+    CurrentPlatform().SendInput({InputRecord::Key(virtualKey, flags)});
+}
+
+// The browsers' zoom reset, Ctrl+0, as four separate key events.
+void SendZoomReset() {
+    SendKey(VirtualKey::kControl, 0);
+    SendKey(VirtualKey::kDigit0, 0);
+    SendKey(VirtualKey::kDigit0, InputFlags::kKeyUp);
+    SendKey(VirtualKey::kControl, InputFlags::kKeyUp);
+}
+
+bool FindTemplateIn(WindowHandle game, int id, const RegionRect& r, Point& point) {
+    return FindResourceTemplate(game, id, r.x1, r.y1, r.x2, r.y2, point);
+}
+
+int CountIn(WindowHandle game, uint32_t colour, int x1, int y1, int x2, int y2, int tolerance) {
+    return CountColourInRect(game, colour, x1, y1, x2, y2, tolerance);
+}
+
+// The primary marker's surroundings: a dark panel to its right, and the orange of the game's frame
+// above or below it.
+bool PrimaryMarkerConfirmed(WindowHandle game, Point m) {
+    constexpr uint32_t kPanelGrey = 0x212121;
+    constexpr uint32_t kBlack = 0x000000;
+    constexpr uint32_t kOrange = 0x0096FF;
+    if (CountIn(game, kPanelGrey, m.x + 35, m.y - 8, m.x + 140, m.y + 10, 5) < 50 &&
+        CountIn(game, kBlack, m.x + 35, m.y - 8, m.x + 140, m.y + 10, 5) < 50) {
+        return false;
+    }
+    return CountIn(game, kOrange, m.x + 20, m.y + 12, m.x + 30, m.y + 28, ColourTolerance) >= 10 ||
+           CountIn(game, kOrange, m.x + 20, m.y - 23, m.x + 30, m.y - 7, ColourTolerance) >= 10;
+}
+
+uint32_t PatchSignature(WindowHandle game, BoardPoint centre) {
+    return RegionSignatureInRect(game, centre.x - 3, centre.y - 3, centre.x + 3, centre.y + 3);
+}
+
+}  // namespace
+
+bool RefreshWindowSnapshot(WindowHandle game) {
+    Platform& platform = CurrentPlatform();
+    Rect rect;
+    WindowSnapshot.reset();
+    if (!platform.WindowRect(game, rect) || rect.Width() <= 0 || rect.Height() <= 0) {
+        return false;
+    }
+    // Exactly the window's pixels: its rectangle's right and bottom edges lie outside it.
+    WindowSnapshot = CaptureRect(platform.DesktopWindow(), rect.left, rect.top, rect.right - 1, rect.bottom - 1);
+    return WindowSnapshot != nullptr;
+}
+
+GameScreen::GameScreen() {
+    m_rcMarkerRegion.fill(kUnsetRegion);
+}
+
+GameScreen::~GameScreen() {
+    WindowSnapshot.reset();
+}
+
+void GameScreen::ResetProcessState() {
+    AreaLocked = false;
+    ZoomResetPending = false;
+    MarkerInLeftThird = false;
+    PlayfieldRect = {};
+    ParkPoint = {};
+    for (BitmapPtr& picture : MarkerPictures) {
+        picture.reset();
+    }
+    GameAreaSearch = {};
+    MainWindowHandle = 0;
+    WindowSnapshot.reset();
+    ColourTolerance = kRestingTolerance;
+    BoardState& board = Board();
+    board.pieces.clear();
+    board.currentPiece = Ball();
+    board.SetGeometry(0, 0);
+}
+
+bool GameScreen::FindGameWindow() {
+    Platform& platform = CurrentPlatform();
+    GameAreaSearchState& s = GameAreaSearch;
+    const WindowHandle desktop = platform.DesktopWindow();
+    m_hGame = 0;
+    const WindowHandle locked = s.lockedGameWindow;
+    if (locked != 0 && platform.IsWindow(locked) && platform.IsWindowVisible(locked) && !platform.IsMinimized(locked) &&
+        locked != desktop) {
+        m_hGame = locked;
+        return true;
+    }
+    std::vector<WindowHandle> candidates;
+    EnumCandidateWindows(candidates);
+    const bool anchorSet = m_nAnchorX != 0 || m_nAnchorY != 0;
+    for (const WindowHandle w : candidates) {
+        if (w == MainWindowHandle || w == desktop || m_hGame != 0) {
+            continue;
+        }
+        m_hGame = w;
+        if (anchorSet && s.lockedGameWindow == 0) {
+            // Confirm that the anchor is really seen in this window, not in one covering it.
+            const Point screen = WindowPointToScreen(w, m_nAnchorX, m_nAnchorY);
+            if (TopLevelAncestor(platform.WindowFromPoint(screen)) == w) {
+                s.lockedGameWindow = w;
+            }
+        }
+        if (anchorSet && s.lockedGameWindow != w) {
+            s.lockedGameWindow = 0;
+            m_hGame = 0;
+            return false;
+        }
+    }
+    return m_hGame != 0;
+}
+
+void GameScreen::ClearAnchor() {
+    m_nAnchorX = 0;
+    m_nAnchorY = 0;
+    AreaLocked = false;
+}
+
+bool GameScreen::LocateGameArea() {
+    if (IsPrimaryButtonDown()) {
+        return AreaLocked;
+    }
+    Platform& platform = CurrentPlatform();
+    GameAreaSearchState& s = GameAreaSearch;
+    if (!FindGameWindow()) {
+        ClearAnchor();
+        return false;
+    }
+    Rect rect;
+    if (!platform.WindowRect(m_hGame, rect)) {
+        // Gone between the window search and now.
+        m_hGame = 0;
+        ClearAnchor();
+        return false;
+    }
+    s.gameWindowRect = rect;
+    if (rect.Width() != s.lastWindowRect.Width() || rect.Height() != s.lastWindowRect.Height()) {
+        AreaLocked = false;
+    }
+    s.lastWindowRect = rect;
+
+    const uint32_t now = platform.TickCount();
+    if (m_hGame != s.lastGameWindow) {
+        AreaLocked = false;
+        ZoomResetPending = true;
+        s.zoomWaitStart = now;
+    }
+    if (ZoomResetPending && platform.ForegroundWindow() == m_hGame && now - s.zoomWaitStart >= kZoomResetDelayMs) {
+        ZoomResetPending = false;
+        if (IsBrowserWindow(m_hGame)) {
+            SendZoomReset();
+        }
+    }
+    s.lastGameWindow = m_hGame;
+
+    s.searchRegion = s.searchRegion + 1 >= 7 ? 1 : s.searchRegion + 1;
+    if (AreaLocked) {
+        s.searchRegion = 7;
+    }
+    const RegionRect area = SearchRectangle(s.searchRegion, rect.Width(), rect.Height(), s.markerPosition);
+
+    RefreshWindowSnapshot(m_hGame);
+
+    const ToleranceGuard guard;
+    ColourTolerance = 35;
+    MarkerInLeftThird = false;
+    bool primary = false;
+    for (const int id : {998, 997, 996}) {
+        if (FindTemplateIn(m_hGame, id, area, s.markerPosition)) {
+            primary = PrimaryMarkerConfirmed(m_hGame, s.markerPosition);
+            break;
+        }
+    }
+    if (!primary) {
+        ColourTolerance = 7;
+        bool found = FindTemplateIn(m_hGame, 157, area, s.markerPosition);
+        if (!found) {
+            ColourTolerance = 25;
+            found = FindTemplateIn(m_hGame, 183, area, s.markerPosition) ||
+                    FindTemplateIn(m_hGame, 184, area, s.markerPosition);
+        }
+        if (!found) {
+            ClearAnchor();
+            return false;
+        }
+    } else if (s.markerPosition.x < rect.Width() / 3) {
+        MarkerInLeftThird = true;
+    }
+    m_nAnchorX = s.markerPosition.x;
+    m_nAnchorY = s.markerPosition.y;
+    ComputeAreaGeometry();
+    AreaLocked = true;
+    return true;
+}
+
+void GameScreen::ComputeAreaGeometry() {
+    const int32_t ax = m_nAnchorX;
+    const int32_t ay = m_nAnchorY;
+    m_rcMarkerRegion.fill(kUnsetRegion);
+    m_rcMarkerRegion[0] = {ax + 68, ay - 15, ax + 265, ay + 56};
+    m_rcMarkerRegion[1] = {ax + 553, ay + 429, ax + 592, ay + 467};
+    m_rcMarkerRegion[2] = {ax - 163, ay + 455, ax - 29, ay + 474};
+    m_rcMarkerRegion[3] = {ax - 164, ay - 140, ax + 124, ay + 83};
+    m_rcMarkerRegion[4] = {ax - 163, ay + 455, ax - 29, ay + 474};
+    m_rcMarkerRegion[5] = {ax - 23, ay + 16, ax - 4, ay + 30};
+    m_rcMarkerRegion[6] = {ax - 352, ay - 212, ax - 286, ay - 142};
+    PlayfieldRect = {ax - 270, ay - 449, ax + 49, ay - 55};
+    ParkPoint = {ax - 383, ay - 80};
+    Board().SetGeometry(ax, ay);
+}
+
+bool GameScreen::IsGameForeground() const {
+    return IsReady() && CurrentPlatform().ForegroundWindow() == m_hGame;
+}
+
+bool GameScreen::ActivateGame() {
+    return m_hGame != 0 && CurrentPlatform().SetForegroundWindow(m_hGame);
+}
+
+void GameScreen::CaptureMarkerPictures(std::string text) {
+    for (int i = 0; i < kMarkerRegionCount; ++i) {
+        if (HasMarker(text, static_cast<std::size_t>(i)) && !MarkerPictures[i]) {
+            const RegionRect& r = m_rcMarkerRegion[i];
+            MarkerPictures[i] = CaptureRect(m_hGame, r.x1, r.y1, r.x2, r.y2);
+        }
+    }
+}
+
+std::string GameScreen::BuildSnapshot() {
+    if (!LocateGameArea()) {
+        return EmptySnapshot();
+    }
+    if (m_sSnapshot.size() != kSnapshotLength) {
+        m_sSnapshot = EmptySnapshot();
+    }
+    if (IsPrimaryButtonDown()) {
+        return m_sSnapshot;
+    }
+    m_sSnapshot[ArrowButton] = ReadArrowButton();
+    m_sSnapshot[InPlay] = ReadInPlay();
+    m_sSnapshot[SideButton] = ReadSideButton();
+    m_sSnapshot[RoundOver] = ReadRoundOver();
+    if (!Solver().Thinking.load(std::memory_order_acquire) && HasMarker(m_sSnapshot, InPlay) &&
+        !HasMarker(m_sSnapshot, SideButton)) {
+        ReadPieces();
+        const BoardState& board = Board();
+        if (!board.pieces.empty() && board.currentPiece.kind != 0) {
+            m_boardPicture =
+                CaptureRect(m_hGame, PlayfieldRect.x1, PlayfieldRect.y1, PlayfieldRect.x2, PlayfieldRect.y2);
+            ++m_nBoardPictureCount;
+        }
+    }
+    CaptureMarkerPictures(m_sSnapshot);
+    return m_sSnapshot;
+}
+
+bool GameScreen::ReadPieces() {
+    // The worker reads the pieces in place while it searches.
+    if (Solver().Thinking.load(std::memory_order_acquire)) {
+        return false;
+    }
+    BoardState& board = Board();
+    board.pieces.clear();
+    board.currentPiece.kind = 0;
+    const int32_t ax = m_nAnchorX;
+    const int32_t ay = m_nAnchorY;
+    // Cell centres: odd rows shifted right by 16 by default; base moved right and odd rows back
+    // when that finds nothing, so that even rows are the shifted ones.
+    const auto centre = [ax, ay](int row, int column, bool flipped) {
+        const int shift = flipped ? (row % 2 == 1 ? -16 : 0) + 16 : (row % 2 == 1 ? 16 : 0);
+        return RectCenter(ax - 263 + 33 * column + shift, ay - 445 + 32 * row, ax - 237 + 33 * column + shift,
+                          ay - 419 + 32 * row);
+    };
+    constexpr int kRows = 12;
+    constexpr int kColumns = 9;
+    int counted = 0;
+    for (int i = 0; i < kRows; ++i) {
+        for (int j = 0; j < kColumns; ++j) {
+            counted += ClassifySignature(PatchSignature(m_hGame, centre(i, j, false))) != 0 ? 1 : 0;
+        }
+    }
+    const bool flipped = counted == 0;
+    for (int i = 0; i < kRows; ++i) {
+        for (int j = 0; j < kColumns; ++j) {
+            const BoardPoint c = centre(i, j, flipped);
+            const int kind = ClassifySignature(PatchSignature(m_hGame, c));
+            if (kind != 0) {
+                board.pieces.emplace_back(c.x, c.y, kind);
+            }
+        }
+    }
+    const BoardPoint launcher{ax - 115, ay - 19};
+    board.currentPiece.kind = ClassifySignature(PatchSignature(m_hGame, launcher));
+    board.currentPiece.x = launcher.x;
+    board.currentPiece.y = launcher.y;
+    return true;
+}
+
+bool GameScreen::FindMarker(int region, int firstId, int secondId, int tolerance, Point& found) {
+    const ToleranceGuard guard;
+    ColourTolerance = tolerance;
+    const RegionRect& r = m_rcMarkerRegion[region];
+    return FindTemplateIn(m_hGame, firstId, r, found) || FindTemplateIn(m_hGame, secondId, r, found);
+}
+
+char GameScreen::ReadArrowButton() {
+    Point found;
+    return FindMarker(ArrowButton, 185, 186, 25, found) ? 'X' : '.';
+}
+
+char GameScreen::ReadInPlay() {
+    Point found;
+    return FindMarker(InPlay, 170, 174, kRestingTolerance, found) ? 'X' : '.';
+}
+
+char GameScreen::ReadSideButton() {
+    Point found;
+    return FindMarker(SideButton, 173, 187, 25, found) ? 'X' : '.';
+}
+
+char GameScreen::ReadRoundOver() {
+    Point found;
+    if (!FindMarker(RoundOver, 183, 184, 25, found)) {
+        return '.';
+    }
+    m_rcMarkerRegion[RoundOver] = {found.x - 5, found.y - 9, found.x + 78, found.y + 11};
+    return 'X';
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/Bitmap.h"
+#include "platform/Platform.h"
+#include "recog/TextRecog.h"
+#include "screen/RegionRect.h"
+#include "screen/WindowDiscovery.h"
+
+// Process-wide state of the game-area search (one for the run, user-interface thread only).
+// The anchor was confirmed: searches stay in a 51 x 51 window around the last marker.
+extern bool AreaLocked;
+// A new game window was seen and its zoom has not been reset yet.
+extern bool ZoomResetPending;
+// The marker last accepted by the primary test lies in the left third of the game window.
+extern bool MarkerInLeftThird;
+// Published geometry in window coordinates: (ax - 270, ay - 449, ax + 49, ay - 55), and where the
+// pointer waits away from the playfield, (ax - 383, ay - 80). The walls, bank limit and launch
+// points are published in the engine's board.
+extern RegionRect PlayfieldRect;
+extern Point ParkPoint;
+// First-seen picture of each marker region (index = snapshot position); filled once, never replaced.
+extern std::array<BitmapPtr, 8> MarkerPictures;
+
+// The rest of the search's process-wide state.
+struct GameAreaSearchState {
+    WindowHandle lockedGameWindow = 0;  // confirmed to show the game; reused while it stays usable
+    WindowHandle lastGameWindow = 0;    // game window of the previous call
+    uint32_t zoomWaitStart = 0;         // tick count when the current game window was first seen
+    Rect lastWindowRect;                // outer rectangle at the previous call
+    Rect gameWindowRect;                // outer rectangle at this call
+    int searchRegion = 0;               // 1..6 while searching the window in turn, 7 around the marker
+    Point markerPosition;               // centre of the last marker found; kept when a search fails
+};
+extern GameAreaSearchState GameAreaSearch;
+
+// Replaces WindowSnapshot with a capture of the game window's outer rectangle from the screen.
+// False (and no snapshot) when the window has no rectangle.
+bool RefreshWindowSnapshot(WindowHandle game);
+
+// The game as the program sees it: which window shows it, where the game area is inside that
+// window, and what the board shows. One instance for the run, owned by the main window.
+// Every read of a cycle is cut from the one capture LocateGameArea takes (WindowSnapshot).
+class GameScreen {
+public:
+    static constexpr int kMarkerRegionCount = 8;
+
+    GameScreen();
+    GameScreen(const GameScreen&) = delete;
+    GameScreen& operator=(const GameScreen&) = delete;
+    virtual ~GameScreen();
+
+    // Window discovery: sets the game window; true when one was chosen.
+    bool FindGameWindow();
+
+    // Finds or re-validates the game-area anchor in a fresh capture of the game window; true when
+    // the area is known. While the primary button is held it does nothing and answers AreaLocked.
+    bool LocateGameArea();
+    // Marker regions and published geometry from the anchor.
+    void ComputeAreaGeometry();
+
+    bool HasGameWindow() const { return m_hGame != 0; }
+    bool IsReady() const { return m_hGame != 0 && m_nAnchorX != 0 && m_nAnchorY != 0; }
+    bool IsGameForeground() const;
+    bool ActivateGame();
+    // For each position of the text holding "X" whose marker picture is still empty, keeps a
+    // capture of that marker region.
+    void CaptureMarkerPictures(std::string text);
+
+    // The board snapshot text: "........" when the area is not found, the last text unchanged while
+    // the primary button is held, else freshly read markers. While the board is in play (no button
+    // over it) and no search runs, also reads the pieces into the engine's board and captures the
+    // board picture.
+    std::string BuildSnapshot();
+    // Fills the engine board's pieces and launcher piece; does nothing (false) while a search runs.
+    bool ReadPieces();
+
+    // "X" when the marker is seen in its region, else ".".
+    char ReadArrowButton();
+    char ReadInPlay();
+    char ReadSideButton();
+    // Also narrows marker region 3 around the bar it finds.
+    char ReadRoundOver();
+
+    // The round-over screen's counter read as the tokens earned (glyph set 2001) or as the round's
+    // score (set 2002); 0 when it does not read (GameScreenCounters.cpp).
+    int32_t ReadRoundTokens();
+    int32_t ReadRoundScore();
+
+    WindowHandle GameWindow() const { return m_hGame; }
+    Point Anchor() const { return {m_nAnchorX, m_nAnchorY}; }
+    const RegionRect& MarkerRegion(int index) const { return m_rcMarkerRegion[index & 7]; }
+    const std::array<RegionRect, kMarkerRegionCount>& MarkerRegions() const { return m_rcMarkerRegion; }
+    // The latest capture of PlayfieldRect (null before the first), and how many have been taken,
+    // so that a display knows when there is a new one.
+    const Bitmap* BoardPicture() const { return m_boardPicture.get(); }
+    uint32_t BoardPictureCount() const { return m_nBoardPictureCount; }
+
+    // Back to the start-up values of the process-wide state above (and of the engine board's
+    // pieces): for tests and tools that run several sessions in one process.
+    static void ResetProcessState();
+
+private:
+    bool FindMarker(int region, int firstId, int secondId, int tolerance, Point& found);
+    void ClearAnchor();
+
+    WindowHandle m_hGame = 0;
+    int32_t m_nAnchorX = 0;
+    int32_t m_nAnchorY = 0;
+    std::array<RegionRect, kMarkerRegionCount> m_rcMarkerRegion{};
+    std::string m_sSnapshot;
+    BitmapPtr m_boardPicture;
+    uint32_t m_nBoardPictureCount = 0;
+    TextRecog m_textRecog;
+};
