@@ -48,7 +48,7 @@ void CSkinDialog::InitDialog() {
 
 bool CSkinDialog::OnInitDialog() {
     m_bExpanded = true;
-    m_rcClient = rect();
+    m_rcClient = ClientRect();
     Load(m_buttons[0], kAutoPlayFaces);
     Load(m_buttons[1], kPlayHintFaces);
     Load(m_buttons[2], kShowHintFaces);
@@ -121,23 +121,35 @@ void CSkinDialog::SetSlotRects(int w, int h) {
     m_slotRects[2] = edges(w - 218, h - 137, w - 116, h - 124);
     m_slotRects[3] = edges(w - 115, h - 137, w - 5, h - 124);
     m_slotRects[4] = edges(w - 218, h - 119, w - 5, h - 104);
+    for (QRect& slot : m_slotRects) {
+        slot.translate(0, m_nClientTop);
+    }
+}
+
+void CSkinDialog::SetClientTop(int top) {
+    m_nClientTop = top;
+    m_rcClient = ClientRect();
+    if (m_rcClient.height() > 0) {
+        SetSlotRects(m_rcClient.width(), m_rcClient.height());
+    }
+    update();
 }
 
 void CSkinDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     // A minimised window reports no height; keep the slots where they were.
     if (event->size().height() > 0) {
-        m_rcClient = QRect(QPoint(0, 0), event->size());
+        m_rcClient = QRect(QPoint(0, 0), event->size()).adjusted(0, m_nClientTop, 0, 0);
         SetSlotRects(m_rcClient.width(), m_rcClient.height());
     }
 }
 
 void CSkinDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QRect client = rect();
+    const QRect client = ClientRect();
     const int sourceY = m_bExpanded ? 0 : m_nCollapseOffset;
     painter.fillRect(client, Qt::black);
-    painter.drawImage(QPoint(0, 0), m_skin, QRect(0, sourceY, client.width(), client.height()));
+    painter.drawImage(client.topLeft(), m_skin, QRect(0, sourceY, client.width(), client.height()));
 
     if (!m_labelFont) {
         QFont font(QStringLiteral("Arial"));

@@ -28,6 +28,10 @@ public:
     // Runs OnInitDialog once; the first show does it by itself.
     void InitDialog();
 
+    // The part of the widget the skin covers: all of it, less a menu bar along the top.
+    QRect ClientRect() const { return rect().adjusted(0, m_nClientTop, 0, 0); }
+    int ClientTop() const { return m_nClientTop; }
+
     bool SetLabelText(int slot, const QString& text, bool invalidate = true);
     QString LabelText(int slot) const;
     QRect SlotRect(int slot) const;
@@ -49,6 +53,9 @@ protected:
     // A button was clicked; the main window routes the id.
     virtual void OnCommand(int commandId);
 
+    // Leaves top rows of the widget to a menu bar; skin and text slots start below them.
+    void SetClientTop(int top);
+
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -57,6 +64,7 @@ protected:
     int m_nCollapseOffset = 0;
 
 private:
+    // From the client area's size; placed below the client top.
     void SetSlotRects(int w, int h);
 
     int m_nDialogId;
@@ -66,5 +74,6 @@ private:
     std::array<QString, kSlotCount> m_texts;
     std::array<QRect, kSlotCount> m_slotRects{};
     QRect m_rcClient;
+    int m_nClientTop = 0;
     bool m_bInitDone = false;
 };

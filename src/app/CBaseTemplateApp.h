@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+class CBaseTemplateDlg;
+
+// The application object: runs the main window on the Qt event loop until it finishes, with the Qt-backed
+// timer host as the process-wide one for the run, and destroys it when it closes.
+class CBaseTemplateApp {
+public:
+    CBaseTemplateApp() = default;
+    virtual ~CBaseTemplateApp() = default;
+    CBaseTemplateApp(const CBaseTemplateApp&) = delete;
+    CBaseTemplateApp& operator=(const CBaseTemplateApp&) = delete;
+
+    // Shown in the status line once the window is up (what keeps the platform from working).
+    void SetStartupProblem(std::string text) { m_startupProblem = std::move(text); }
+
+    // Creates, runs and destroys the main window. False: the application has no loop of its own.
+    bool InitInstance();
+
+    // The main window while it runs; null before and after.
+    CBaseTemplateDlg* MainWnd() const { return m_pMainWnd; }
+
+private:
+    CBaseTemplateDlg* m_pMainWnd = nullptr;
+    std::string m_startupProblem;
+};

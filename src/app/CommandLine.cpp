@@ -1,0 +1,65 @@
+#include "app/CommandLine.h"
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto value = [&](std::string& into) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                line.error = arg + " needs a value";
+                return;
+            }
+            into = args[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            line.help = true;
+        } else if (arg == "--practice") {
+            line.practice = true;
+        } else if (arg == "--config") {
+            value(line.configPath);
+        } else if (arg == "--ticker-url") {
+            value(line.tickerUrl);
+        } else if (arg == "--stats-log") {
+            value(line.statsLogPath);
+        } else if (arg == "--platform") {
+            value(line.platform);
+            if (line.error.empty() && line.platform != "sim" && line.platform != "x11") {
+                line.error = "unknown platform \"" + line.platform + "\" (use sim or x11)";
+            }
+        } else {
+            line.error = "unknown option \"" + arg + "\"";
+        }
+        if (!line.error.empty()) {
+            break;
+        }
+    }
+    return line;
+}
+
+std::string UsageText() {
+    return "Usage: wenzo [options]\n"
+           "\n"
+           "Vexlo Wenzo, a companion for the Vexlo bubble-shooter: finds the game on the screen, shows\n"
+           "the best shot and plays it on request.\n"
+           "\n"
+           "Options:\n"
+           "  --help              show this text and exit\n"
+           "  --config PATH       use this settings file instead of Zolvane.ini beside the program\n"
+           "  --ticker-url URL    fetch the news ticker from this http or https address\n"
+           "  --practice          open the practice game in the default browser\n"
+           "  --stats-log PATH    append round statistics to this file\n"
+           "  --platform NAME     desktop to work on: x11 (default when DISPLAY is set) or sim\n"
+           "                      (an empty simulated desktop)\n"
+           "\n"
+           "Hold Ctrl while the program starts to switch the news ticker off for the run.\n";
+}
+
+std::string DefaultPlatformName(const char* display, std::string& why) {
+    if (display == nullptr || *display == '\0') {
+        why =
+            "no supported desktop was found: DISPLAY is not set, and an X11 session is needed "
+            "(--platform sim runs on an empty simulated desktop)";
+        return {};
+    }
+    return "x11";
+}

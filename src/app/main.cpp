@@ -1,0 +1,73 @@
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CBaseTemplateApp.h"
+#include "app/CommandLine.h"
+#include "control/StatsLogPath.h"
+#include "platform/Platform.h"
+#include "settings/CConfig.h"
+#include "ticker/TickerDownload.h"
+
+int main(int argc, char** argv) {
+    const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "wenzo: %s\n\n%s", line.error.c_str(), UsageText().c_str());
+        return 2;
+    }
+    if (line.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+
+    std::string platformName = line.platform;
+    if (platformName.empty()) {
+        std::string why;
+        platformName = DefaultPlatformName(std::getenv("DISPLAY"), why);
+        if (platformName.empty()) {
+            std::fprintf(stderr, "wenzo: %s\n", why.c_str());
+            return 1;
+        }
+    }
+    std::string error;
+    std::unique_ptr<Platform> platform = CreatePlatform(platformName, &error);
+    if (!platform) {
+        std::fprintf(stderr, "wenzo: no supported desktop was found: %s\n", error.c_str());
+        return 1;
+    }
+    SetCurrentPlatform(platform.get());
+
+    if (!line.configPath.empty()) {
+        CConfig::SetConfigPath(line.configPath);
+    }
+    if (!line.tickerUrl.empty()) {
+        SetTickerUrl(line.tickerUrl);
+    }
+    if (!line.statsLogPath.empty()) {
+        SetStatsLogPath(line.statsLogPath);
+    }
+    if (line.practice) {
+        std::fputs(
+            "wenzo: --practice: the companion does not start the practice game itself yet; run "
+            "\"wenzo-practice --open\" (or \"run.sh --practice\") beside it. Starting without it.\n",
+            stderr);
+    }
+
+    const std::string problem = platform->StartupProblem();
+    if (!problem.empty()) {
+        std::fprintf(stderr, "wenzo: %s\n", problem.c_str());
+    }
+
+    {
+        QApplication app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("Wenzo"));
+        CBaseTemplateApp wenzo;
+        wenzo.SetStartupProblem(problem);
+        wenzo.InitInstance();
+    }
+    SetCurrentPlatform(nullptr);
+    return 0;
+}

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+TEST(WenzoCommandLine, OptionsAreReadWithTheirValues) {
+    const CommandLine line = ParseCommandLine({"--config", "/tmp/w.ini", "--ticker-url", "http://127.0.0.1:9/t.txt",
+                                               "--stats-log", "/tmp/stats.txt", "--platform", "sim", "--practice"});
+    EXPECT_EQ(line.error, "");
+    EXPECT_FALSE(line.help);
+    EXPECT_TRUE(line.practice);
+    EXPECT_EQ(line.configPath, "/tmp/w.ini");
+    EXPECT_EQ(line.tickerUrl, "http://127.0.0.1:9/t.txt");
+    EXPECT_EQ(line.statsLogPath, "/tmp/stats.txt");
+    EXPECT_EQ(line.platform, "sim");
+}
+
+TEST(WenzoCommandLine, BadCommandLinesSayWhatIsWrong) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"unknown option", {"--fast"}, "unknown option \"--fast\""},
+        {"missing value", {"--config"}, "--config needs a value"},
+        {"empty value", {"--stats-log", ""}, "--stats-log needs a value"},
+        {"unknown platform", {"--platform", "wayland"}, "unknown platform \"wayland\" (use sim or x11)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ParseCommandLine(c.args).error, c.error);
+    }
+}
+
+TEST(WenzoCommandLine, WithoutAnXSessionNoDesktopIsChosen) {
+    std::string why;
+    EXPECT_EQ(DefaultPlatformName(nullptr, why), "");
+    EXPECT_NE(why.find("no supported desktop"), std::string::npos);
+    EXPECT_EQ(DefaultPlatformName("", why), "");
+    EXPECT_EQ(DefaultPlatformName(":0", why), "x11");
+}
+
+std::string RunCommand(const std::string& command, int& status) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        status = -1;
+        return out;
+    }
+    std::array<char, 512> buffer{};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        out.append(buffer.data(), n);
+    }
+    status = ::pclose(pipe);
+    return out;
+}
+
+TEST(WenzoProgram, HelpPrintsTheUsageAndNeedsNoDesktop) {
+    int status = 0;
+    const std::string out = RunCommand("env -u DISPLAY " WENZO_BINARY_DIR "/src/app/wenzo --help", status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(out, UsageText());
+}
+
+TEST(WenzoProgram, RefusesToStartWithoutADesktopAndSaysWhy) {
+    int status = 0;
+    const std::string out = RunCommand("env -u DISPLAY " WENZO_BINARY_DIR "/src/app/wenzo 2>&1", status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(out.find("no supported desktop was found"), std::string::npos) << out;
+}
+
+}  // namespace

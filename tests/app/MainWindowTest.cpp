@@ -1,0 +1,589 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CBaseTemplateApp.h"
+#include "app/CBaseTemplateDlg.h"
+#include "app/MessageIds.h"
+#include "control/VirtualTimerHost.h"
+#include "platform/sim/SimDesktop.h"
+#include "screen/WindowDiscovery.h"
+#include "settings/CConfig.h"
+#include "settings/Settings.h"
+#include "ticker/TickerDownload.h"
+#include "ui/CBitmapBtn.h"
+#include "ui/ResourceImage.h"
+
+namespace {
+
+// The main window with the work of other modules replaced by records of what was asked.
+class TestMainWindow : public CBaseTemplateDlg {
+public:
+    std::vector<std::string> handled;
+    std::vector<int> playTimers;
+    int trayTimers = 0;
+    int trayRemovals = 0;
+    int tickerThreads = 0;
+    bool optionsAnswer = false;
+
+    bool Expanded() const { return m_bExpanded; }
+    int Offset() const { return m_nCollapseOffset; }
+
+protected:
+    void OnAutoPlay() override { handled.push_back("AutoPlay"); }
+    void OnShowHint() override { handled.push_back("ShowHint"); }
+    void OnPlayHint() override { handled.push_back("PlayHint"); }
+    void OnCollapse() override {
+        handled.push_back("Collapse");
+        CBaseTemplateDlg::OnCollapse();
+    }
+    void OnProgramOptions() override {
+        handled.push_back("Options");
+        CBaseTemplateDlg::OnProgramOptions();
+    }
+    void OnRequestFeature() override { handled.push_back("RequestFeature"); }
+    void OnAbout() override { handled.push_back("About"); }
+    void OnWebsite() override { handled.push_back("Website"); }
+    void OnBugReport() override { handled.push_back("BugReport"); }
+    void OnKelu() override { handled.push_back("Kelu"); }
+    void OnInstructions() override { handled.push_back("Instructions"); }
+    void OnTrayRestore() override { handled.push_back("Restore"); }
+    void OnAppExit() override {
+        handled.push_back("Exit");
+        CBaseTemplateDlg::OnAppExit();
+    }
+    void OnPlayTimer(int id) override { playTimers.push_back(id); }
+    void OnTrayTimer() override {
+        ++trayTimers;
+        CBaseTemplateDlg::OnTrayTimer();
+    }
+    bool RunOptionsDialog() override { return optionsAnswer; }
+    void RemoveTrayIcon() override { ++trayRemovals; }
+    void StartTickerThread() override { ++tickerThreads; }
+};
+
+// A simulated desktop, virtual timers and a settings file of the test's own.
+class MainWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "wenzo-app-XXXXXX").string();
+        folder = ::mkdtemp(tmpl.data());
+        CConfig::SetConfigPath((folder / "Zolvane.ini").string());
+        SetCurrentPlatform(&desktop);
+        SetCurrentTimerHost(&timers);
+    }
+    void TearDown() override {
+        window.reset();
+        SetCurrentTimerHost(nullptr);
+        SetCurrentPlatform(nullptr);
+        CConfig::SetConfigPath("");
+        LoadSettings();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    void WriteSettings(const std::string& text) { std::ofstream(folder / "Zolvane.ini") << text; }
+
+    TestMainWindow& Open() {
+        window = std::make_unique<TestMainWindow>();
+        window->InitDialog();
+        window->show();
+        QApplication::processEvents();
+        return *window;
+    }
+
+    CBitmapBtn& Button(int id) { return *window->ButtonById(id); }
+
+    std::filesystem::path folder;
+    SimDesktop desktop;
+    VirtualTimerHost timers;
+    std::unique_ptr<TestMainWindow> window;
+};
+
+QImage Rgb(const QImage& image) {
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(MainWindow, RoutesExactlyItsMessagesAndCommands) {
+    TestMainWindow& w = Open();
+    EXPECT_EQ(w.Routes().Messages(), (std::vector<unsigned>{0x000F, 0x0010, 0x0037, 0x0110, 0x0112, 0x0113, 1049}));
+    EXPECT_EQ(w.Routes().Commands(), (std::vector<int>{1003, 1004, 1005, 1006, 32771, 32772, 32774, 32775, 32777, 32778,
+                                                       32781, 32789, 32791, 57665}));
+}
+
+TEST_F(MainWindow, EveryCommandIdReachesItsHandler) {
+    struct Case {
+        int id;
+        const char* handler;
+    };
+    const Case cases[] = {
+        {1003, "AutoPlay"}, {1004, "ShowHint"},        {1005, "PlayHint"}, {1006, "Collapse"}, {32771, "Options"},
+        {32791, "Options"}, {32772, "RequestFeature"}, {32774, "About"},   {32775, "Website"}, {32777, "BugReport"},
+        {32778, "Kelu"},    {32781, "Instructions"},   {32789, "Restore"}, {57665, "Exit"},
+    };
+    TestMainWindow& w = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        w.handled.clear();
+        w.SendCommand(c.id);
+        EXPECT_EQ(w.handled, std::vector<std::string>{c.handler});
+    }
+    w.handled.clear();
+    w.SendCommand(4242);
+    EXPECT_TRUE(w.handled.empty());
+}
+
+TEST_F(MainWindow, ButtonsAndMenuActionsCarryTheirIds) {
+    TestMainWindow& w = Open();
+    Button(Cmd::kAutoPlay).click();
+    Button(Cmd::kPlayHint).click();
+    Button(Cmd::kShowHint).click();
+    QAction about(QStringLiteral("About Vexlo Wenzo"));
+    w.BindCommand(&about, Cmd::kAbout);
+    about.trigger();
+    EXPECT_EQ(w.handled, (std::vector<std::string>{"AutoPlay", "PlayHint", "ShowHint", "About"}));
+    EXPECT_EQ(about.data().toInt(), Cmd::kAbout);
+}
+
+TEST_F(MainWindow, StartsUpInOrderWithTheFirstLabelsAndTimers) {
+    TestMainWindow& w = Open();
+    EXPECT_EQ(w.StartupSteps(),
+              (std::vector<std::string>{"skin", "icons", "display", "small icons", "seed", "settings", "window order",
+                                        "sound", "ready", "labels", "window handle", "tray record", "layout", "density",
+                                        "ticker keywords", "ticker set-up", "ticker thread", "timers"}));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Vexlo Wenzo 1.0 - Kelu version"));
+    EXPECT_EQ(w.LabelText(0), QString());
+    EXPECT_EQ(w.LabelText(1), QString());
+    EXPECT_EQ(w.LabelText(2), QStringLiteral("Rounds: 0"));
+    EXPECT_EQ(w.LabelText(3), QStringLiteral("HiScore: 0"));
+    EXPECT_EQ(w.LabelText(4), QString());
+    EXPECT_TRUE(w.m_bReady);
+    EXPECT_FALSE(w.m_bElapsedEnabled);
+    EXPECT_TRUE(w.Expanded());
+    EXPECT_FALSE(w.BigIcon().isNull());
+    EXPECT_FALSE(w.TestPlayIcon().isNull());
+    EXPECT_FALSE(w.BrowseIcon().isNull());
+    EXPECT_TRUE(w.Display().isVisible());
+
+    EXPECT_EQ(timers.Period(104), 500u);
+    EXPECT_EQ(timers.Period(108), 60000u);
+    timers.RunFor(60000);
+    EXPECT_EQ(std::count(w.playTimers.begin(), w.playTimers.end(), 104), 120);
+    EXPECT_EQ(std::count(w.playTimers.begin(), w.playTimers.end(), 108), 1);
+}
+
+TEST_F(MainWindow, PublishesItsOwnWindowSoTheGameSearchCanSkipIt) {
+    TestMainWindow& w = Open();
+    ASSERT_NE(MainWindowHandle, WindowHandle{0});
+    EXPECT_EQ(desktop.FindWindow("Wenzo", "Vexlo Wenzo 1.0 - Kelu version"), MainWindowHandle);
+    window.reset();
+    (void)w;
+    EXPECT_EQ(MainWindowHandle, WindowHandle{0});
+    EXPECT_EQ(desktop.FindWindow("Wenzo", ""), WindowHandle{0});
+}
+
+TEST_F(MainWindow, SetsUpTheNewsTickerUnlessCtrlIsHeld) {
+    {
+        TestMainWindow& w = Open();
+        EXPECT_EQ(w.TickerKeywords(), (std::vector<std::string>{"ALL", "VEXLO", "PUZZLE", "KELU"}));
+        EXPECT_EQ(w.Ticker().m_strFileAddress, TickerUrl());
+        EXPECT_EQ(w.Ticker().m_keywords, w.TickerKeywords());
+        EXPECT_EQ(w.Ticker().m_nControlId, 1010);
+        EXPECT_EQ(w.Ticker().m_hParent, MainWindowHandle);
+        EXPECT_EQ(w.Ticker().m_crText, 0x00FFFFFFu);
+        EXPECT_EQ(w.Ticker().m_crBackground, 0x000000FFu);
+        EXPECT_EQ(w.tickerThreads, 1);
+    }
+    desktop.SetKeyDown(VirtualKey::kControl, true);
+    TestMainWindow& w = Open();
+    EXPECT_EQ(w.TickerKeywords().size(), 4u);
+    EXPECT_EQ(w.Ticker().m_strFileAddress, "");
+    EXPECT_EQ(w.tickerThreads, 0);
+    EXPECT_TRUE(timers.IsArmed(104));
+}
+
+TEST_F(MainWindow, StaysOnTopAsTheSettingsSay) {
+    EXPECT_TRUE(Open().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    WriteSettings("[GENERAL]\nAlwaysOnTop:=0\n");
+    TestMainWindow& w = Open();
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    // Options closed with OK after switching it on: topmost at once, the same native window.
+    const WId before = w.winId();
+    WriteSettings("[GENERAL]\nAlwaysOnTop:=1\n");
+    w.optionsAnswer = true;
+    w.SendCommand(Cmd::kProgramOptions);
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.winId(), before);
+
+    // Cancel changes nothing, whatever the file says.
+    WriteSettings("[GENERAL]\nAlwaysOnTop:=0\n");
+    w.optionsAnswer = false;
+    w.SendCommand(Cmd::kTrayOptions);
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+void WriteWave(const std::filesystem::path& path) {
+    // 16-bit mono PCM, 8000 Hz, 80 samples of silence.
+    const uint32_t samples = 80;
+    const uint32_t dataBytes = samples * 2;
+    std::ofstream out(path, std::ios::binary);
+    const auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out << "RIFF";
+    u32(36 + dataBytes);
+    out << "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(8000);
+    u32(16000);
+    u16(2);
+    u16(16);
+    out << "data";
+    u32(dataBytes);
+    out << std::string(dataBytes, '\0');
+}
+
+TEST_F(MainWindow, PlaysTheStartupSoundOnlyWhenAskedAndFound) {
+    const std::string wave = (folder / "start.wav").string();
+    WriteWave(wave);
+    struct Case {
+        const char* name;
+        std::string settings;
+        std::string played;
+    };
+    const Case cases[] = {
+        {"off by default", "", ""},
+        {"on", "[SOUND]\nPlaySoundOnStart2:=1\nSoundFile:=" + wave + "\n", wave},
+        {"missing file", "[SOUND]\nPlaySoundOnStart2:=1\nSoundFile:=" + wave + ".gone\n", ""},
+        {"no file named", "[SOUND]\nPlaySoundOnStart2:=1\nSoundFile:=\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettings(c.settings);
+        EXPECT_EQ(Open().StartupSoundPath(), c.played);
+    }
+}
+
+struct DensityCase {
+    const char* name;
+    Size dpi;
+    QSize window;  // the client area at 96 dpi, else the outer size, frame included
+    QRect display;
+};
+
+TEST_F(MainWindow, LayoutFollowsTheScreenDensity) {
+    const DensityCase cases[] = {
+        {"96 dpi keeps the template", {96, 96}, QSize(227, 328), QRect(8, 11, 212, 177)},
+        {"120 dpi", {120, 120}, QSize(233, 387), QRect(8, 11, 220, 180)},
+        {"uneven, averaging 120", {144, 97}, QSize(233, 387), QRect(8, 11, 220, 180)},
+        {"144 dpi", {144, 144}, QSize(233, 396), QRect(8, 11, 220, 180)},
+        {"192 dpi", {192, 192}, QSize(233, 455), QRect(8, 11, 220, 180)},
+    };
+    for (const DensityCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop.SetScreenDensity(c.dpi);
+        TestMainWindow& w = Open();
+        // Places below the menu bar, which stands where a Windows menu sits above the client area.
+        const int top = w.ClientTop();
+        ASSERT_GT(top, 0);
+        EXPECT_EQ(c.dpi.width == 96 ? w.ClientRect().size() : w.frameGeometry().size(), c.window);
+        EXPECT_EQ(w.Display().geometry(), c.display.translated(0, top));
+        EXPECT_EQ(Button(Cmd::kShowHint).geometry(), QRect(6, 235 + top, 107, 32));
+        EXPECT_EQ(Button(Cmd::kPlayHint).geometry(), QRect(6, 269 + top, 107, 32));
+        EXPECT_EQ(Button(Cmd::kAutoPlay).geometry(), QRect(114, 235 + top, 107, 32));
+        EXPECT_EQ(Button(Cmd::kCollapse).geometry(), QRect(114, 269 + top, 107, 32));
+        // Placed from the template size and not moved by the density step.
+        EXPECT_EQ(w.TickerPlace().geometry(), QRect(227 - 75, top + 328 - 17, 71, 14));
+        EXPECT_FALSE(w.TickerPlace().isVisible());
+        // The status line follows the bottom edge.
+        EXPECT_EQ(w.SlotRect(0).bottom(), w.height() - 4);
+    }
+}
+
+struct Geometry {
+    QSize window;
+    QPoint topLeft;
+    std::vector<QRect> buttons;
+    bool displayVisible;
+    friend bool operator==(const Geometry&, const Geometry&) = default;
+};
+
+Geometry Measure(TestMainWindow& w) {
+    Geometry g{w.size(), w.pos(), {}, w.Display().isVisible()};
+    for (int id : {Cmd::kAutoPlay, Cmd::kShowHint, Cmd::kPlayHint, Cmd::kCollapse}) {
+        g.buttons.push_back(w.ButtonById(id)->geometry());
+    }
+    return g;
+}
+
+TEST_F(MainWindow, CollapseThenExpandRestoresEveryGeometry) {
+    for (const Size dpi : {Size{96, 96}, Size{144, 144}}) {
+        SCOPED_TRACE(dpi.width);
+        desktop.SetScreenDensity(dpi);
+        TestMainWindow& w = Open();
+        const Geometry expanded = Measure(w);
+
+        w.SendCommand(Cmd::kCollapse);
+        const Geometry collapsed = Measure(w);
+        EXPECT_FALSE(w.Expanded());
+        EXPECT_EQ(w.Offset(), 232);
+        EXPECT_EQ(collapsed.window, expanded.window - QSize(0, 232));
+        EXPECT_EQ(collapsed.topLeft, expanded.topLeft);
+        EXPECT_FALSE(collapsed.displayVisible);
+        for (std::size_t i = 0; i < expanded.buttons.size(); ++i) {
+            EXPECT_EQ(collapsed.buttons[i], expanded.buttons[i].translated(0, -232));
+        }
+        EXPECT_FALSE(Button(Cmd::kShowHint).isEnabled());
+        EXPECT_EQ(Button(Cmd::kCollapse).text(), QStringLiteral("Expand"));
+        EXPECT_EQ(Rgb(Button(Cmd::kCollapse).FaceImage(CBitmapBtn::Face::normal)), Rgb(ResourceImage(141)));
+        EXPECT_EQ(Rgb(Button(Cmd::kCollapse).FaceImage(CBitmapBtn::Face::disabled)), Rgb(ResourceImage(161)));
+
+        w.SendCommand(Cmd::kCollapse);
+        EXPECT_EQ(Measure(w), expanded);
+        EXPECT_TRUE(w.Expanded());
+        EXPECT_TRUE(Button(Cmd::kShowHint).isEnabled());
+        EXPECT_EQ(Button(Cmd::kCollapse).text(), QStringLiteral("Collapse"));
+        EXPECT_EQ(Rgb(Button(Cmd::kCollapse).FaceImage(CBitmapBtn::Face::hover)), Rgb(ResourceImage(139)));
+    }
+}
+
+TEST_F(MainWindow, ShowHintStaysDisabledWhileCollapsedOrAutoPlaying) {
+    TestMainWindow& w = Open();
+    w.SendCommand(Cmd::kCollapse);
+    w.SetAutoPlayButton(true);
+    w.SendCommand(Cmd::kCollapse);
+    EXPECT_FALSE(Button(Cmd::kShowHint).isEnabled());
+    w.SendCommand(Cmd::kCollapse);
+    w.SetAutoPlayButton(false);
+    EXPECT_FALSE(Button(Cmd::kShowHint).isEnabled());
+    w.SendCommand(Cmd::kCollapse);
+    EXPECT_TRUE(Button(Cmd::kShowHint).isEnabled());
+}
+
+TEST_F(MainWindow, CloseBoxExitAndCloseMessageRemoveTheTrayIconAndEndTheDialog) {
+    struct Case {
+        const char* name;
+        void (*close)(TestMainWindow&);
+    };
+    const Case cases[] = {
+        {"close box", [](TestMainWindow& w) { w.close(); }},
+        {"WM_CLOSE", [](TestMainWindow& w) { w.SendMessage(Msg::kClose); }},
+        {"Exit in the tray menu", [](TestMainWindow& w) { w.SendCommand(Cmd::kAppExit); }},
+        {"system menu close", [](TestMainWindow& w) { w.SendMessage(Msg::kSysCommand, SysCmd::kClose); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestMainWindow& w = Open();
+        c.close(w);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+        EXPECT_EQ(w.trayRemovals, 1);
+    }
+}
+
+TEST_F(MainWindow, EscapeEndsTheDialogWithoutTheCloseMessage) {
+    TestMainWindow& w = Open();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&w, &escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.trayRemovals, 0);
+}
+
+TEST_F(MainWindow, EnterPressesShowHint) {
+    TestMainWindow& w = Open();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    EXPECT_EQ(w.handled, std::vector<std::string>{"ShowHint"});
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(MainWindow, MinimisingIntoTheTrayArmsTheHidingTimer) {
+    {
+        TestMainWindow& w = Open();
+        w.SendMessage(Msg::kSysCommand, SysCmd::kMinimize);
+        EXPECT_TRUE(w.isMinimized());
+        EXPECT_FALSE(timers.IsArmed(103));
+    }
+    WriteSettings("[GENERAL]\nMinimizeToTray:=1\n");
+    TestMainWindow& w = Open();
+    w.SendMessage(Msg::kSysCommand, SysCmd::kMinimize);
+    EXPECT_TRUE(w.isMinimized());
+    EXPECT_EQ(timers.Period(103), 100u);
+    timers.RunFor(99);
+    EXPECT_EQ(w.trayTimers, 0);
+    timers.RunFor(1);
+    EXPECT_EQ(w.trayTimers, 1);
+    EXPECT_FALSE(timers.IsArmed(103));
+}
+
+TEST_F(MainWindow, AnswersTheIconAndTrayMessages) {
+    TestMainWindow& w = Open();
+    EXPECT_EQ(w.SendMessage(Msg::kQueryDragIcon), static_cast<intptr_t>(w.BigIcon().cacheKey()));
+    EXPECT_EQ(w.SendMessage(Msg::kTrayNotify, 1, 0x204), 0);
+}
+
+TEST_F(MainWindow, KnowsWhenAScreenPointIsOnTheAutoPlayButton) {
+    TestMainWindow& w = Open();
+    w.move(300, 200);
+    QApplication::processEvents();
+    const QPoint inside = Button(Cmd::kAutoPlay).mapToGlobal(QPoint(50, 16));
+    const QPoint onShowHint = Button(Cmd::kShowHint).mapToGlobal(QPoint(50, 16));
+    EXPECT_TRUE(w.IsOverAutoPlayButton(Point{inside.x(), inside.y()}));
+    EXPECT_FALSE(w.IsOverAutoPlayButton(Point{onShowHint.x(), onShowHint.y()}));
+}
+
+TEST_F(MainWindow, PassesBoardAndHintToTheDisplay) {
+    TestMainWindow& w = Open();
+    w.DisplaySetBoard("...X....");
+    w.DisplaySetHint({3});
+    EXPECT_EQ(w.Display().Board(), "...X....");
+    EXPECT_EQ(w.Display().HintPoint(0), QPoint(60, 80));
+    EXPECT_TRUE(w.SetLabelText(0, std::string("Game Not Found"), true));
+    EXPECT_FALSE(w.SetLabelText(5, std::string("nowhere"), true));
+    EXPECT_EQ(w.LabelText(0), QStringLiteral("Game Not Found"));
+}
+
+void Save(QWidget& widget, const char* name) {
+    const QString path = QStringLiteral(WENZO_BINARY_DIR "/tests/app/") + QString::fromLatin1(name);
+    EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+}
+
+TEST_F(MainWindow, RendersExpandedCollapsedAndWithTheStopFace) {
+    TestMainWindow& w = Open();
+    w.SetLabelText(0, std::string("Monitoring game..."), true);
+    w.SetLabelText(1, std::string("00:12:34"), true);
+    w.SetLabelText(4, std::string("Tokens: 7"), true);
+    const int top = w.ClientTop();
+    const QImage expanded = w.grab().toImage();
+    Save(w, "main-window-expanded.png");
+    // The skin fills the client area below the menu; the AutoPlay face sits at its place.
+    EXPECT_EQ(expanded.size(), QSize(227, top + 328));
+    EXPECT_EQ(expanded.pixel(2, top + 2), Rgb(w.Skin()).pixel(2, 2));
+    EXPECT_EQ(expanded.pixel(114 + 53, top + 235 + 16), Rgb(ResourceImage(150)).pixel(53, 16));
+
+    w.SetAutoPlayButton(true);
+    const QImage stop = w.grab().toImage();
+    Save(w, "main-window-stop.png");
+    EXPECT_EQ(stop.pixel(114 + 53, top + 235 + 16), Rgb(ResourceImage(153)).pixel(53, 16));
+    EXPECT_EQ(stop.pixel(6 + 53, top + 235 + 16), Rgb(ResourceImage(163)).pixel(53, 16));
+    w.SetAutoPlayButton(false);
+
+    w.SendCommand(Cmd::kCollapse);
+    const QImage collapsed = w.grab().toImage();
+    Save(w, "main-window-collapsed.png");
+    EXPECT_EQ(collapsed.size(), QSize(227, top + 96));
+    // The collapsed window shows the skin from row 232 down.
+    EXPECT_EQ(collapsed.pixel(2, top + 90), Rgb(w.Skin()).pixel(2, 232 + 90));
+
+    desktop.SetScreenDensity({144, 144});
+    Save(Open(), "main-window-144dpi.png");
+}
+
+QMenuBar* MakeMenuBar(TestMainWindow& w) {
+    auto* bar = new QMenuBar;
+    QMenu* options = bar->addMenu(QStringLiteral("Options"));
+    w.BindCommand(options->addAction(QStringLiteral("Program options")), Cmd::kProgramOptions);
+    bar->addMenu(QStringLiteral("Rooms"));
+    bar->addMenu(QStringLiteral("Help"));
+    return bar;
+}
+
+TEST_F(MainWindow, AMenuBarSitsAboveTheSkinAndMovesEverythingDown) {
+    for (const Size dpi : {Size{96, 96}, Size{144, 144}}) {
+        SCOPED_TRACE(dpi.width);
+        desktop.SetScreenDensity(dpi);
+        window = std::make_unique<TestMainWindow>();
+        TestMainWindow& w = *window;
+        w.SetMenuBar(MakeMenuBar(w));
+        const int bar = w.MenuBar()->height();
+        ASSERT_GT(bar, 0);
+        w.InitDialog();
+        w.show();
+        QApplication::processEvents();
+
+        EXPECT_EQ(w.ClientRect().top(), bar);
+        if (dpi.width == 96) {
+            EXPECT_EQ(w.size(), QSize(227, 328 + bar));
+            EXPECT_EQ(w.Display().geometry(), QRect(8, 11 + bar, 212, 177));
+        } else {
+            // The menu is part of the window's outer size, as on Windows.
+            EXPECT_EQ(w.frameGeometry().size(), QSize(233, 396));
+            EXPECT_EQ(w.Display().geometry(), QRect(8, 11 + bar, 220, 180));
+        }
+        EXPECT_EQ(w.MenuBar()->geometry(), QRect(0, 0, w.width(), bar));
+        EXPECT_EQ(Button(Cmd::kAutoPlay).geometry(), QRect(114, 235 + bar, 107, 32));
+        EXPECT_EQ(w.TickerPlace().geometry(), QRect(227 - 75, bar + 328 - 17, 71, 14));
+        EXPECT_EQ(w.SlotRect(0).bottom(), w.height() - 4);
+        EXPECT_EQ(w.SlotRect(2).top(), w.height() - 137);
+
+        const QImage picture = w.grab().toImage();
+        EXPECT_EQ(picture.pixel(114 + 53, 235 + bar + 16), Rgb(ResourceImage(150)).pixel(53, 16));
+        EXPECT_EQ(picture.pixel(2, bar + 2), Rgb(w.Skin()).pixel(2, 2));
+        if (dpi.width == 96) {
+            Save(w, "main-window-menu.png");
+        }
+
+        const Geometry expanded = Measure(w);
+        w.SendCommand(Cmd::kCollapse);
+        EXPECT_EQ(w.grab().toImage().pixel(2, bar + 2), Rgb(w.Skin()).pixel(2, 232 + 2));
+        w.SendCommand(Cmd::kCollapse);
+        EXPECT_EQ(Measure(w), expanded);
+
+        w.handled.clear();
+        w.MenuBar()->actions().front()->menu()->actions().front()->trigger();
+        EXPECT_EQ(w.handled, std::vector<std::string>{"Options"});
+    }
+}
+
+TEST_F(MainWindow, TheApplicationRunsTheWindowUntilExitEvenWhileItIsHidden) {
+    CBaseTemplateApp app;
+    app.SetStartupProblem("no input can be sent on this desktop");
+    QString status;
+    bool sawWindow = false;
+    bool runsHidden = false;
+    QTimer::singleShot(0, [&] {
+        CBaseTemplateDlg* w = app.MainWnd();
+        sawWindow = w != nullptr && w->isVisible() && MainWindowHandle != 0;
+        if (w) {
+            status = w->LabelText(0);
+            // Hidden, as in the tray: the program goes on until Exit.
+            w->hide();
+            QTimer::singleShot(0, [&] {
+                runsHidden = app.MainWnd() != nullptr;
+                if (runsHidden) {
+                    app.MainWnd()->SendCommand(Cmd::kAppExit);
+                }
+            });
+        }
+    });
+    // A guard in case the exit command does not get through.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+        }
+    });
+    guard.start(10000);
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_TRUE(sawWindow);
+    EXPECT_TRUE(runsHidden);
+    EXPECT_EQ(status, QStringLiteral("no input can be sent on this desktop"));
+    EXPECT_EQ(app.MainWnd(), nullptr);
+    EXPECT_EQ(MainWindowHandle, WindowHandle{0});
+    EXPECT_TRUE(guard.isActive());
+}
+
+}  // namespace
