@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "PlayFixture.h"
+
+namespace {
+
+using practice::Screen;
+
+// Rounds that end within a few minutes of play: a full board that comes down after every shot.
+practice::GameOptions ShortRounds(uint32_t seed = 3) {
+    practice::GameOptions options;
+    options.seed = seed;
+    options.startRows = 7;
+    options.shotsPerDrop = 3;
+    return options;
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    for (std::string field; std::getline(in, field, ',');) {
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+bool ClickedIn(const SimDesktop& desktop, Point origin, practice::Rect region) {
+    for (const Point p : desktop.ClickPoints()) {
+        if (p.x >= origin.x + region.x1 && p.x < origin.x + region.x2 && p.y >= origin.y + region.y1 &&
+            p.y < origin.y + region.y2) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class AutoPlayLoop : public PlayTest {
+protected:
+    void StartAutoPlay() {
+        StartMonitoring();
+        // The first search regions miss the game: it lies in the window's lower half.
+        timers.RunFor(2000);
+        ASSERT_TRUE(screen.IsReady());
+        control.OnAutoPlay();
+        ASSERT_TRUE(AutoPlayOn);
+    }
+    Point FrameOrigin() { return ScreenOf(game->GameOrigin()); }
+};
+
+}  // namespace
+
+TEST_F(AutoPlayLoop, PlaysRoundAfterRoundFromTheStartScreenAndCountsThem) {
+    const std::string log = testing::TempDir() + "wenzo-stats-" + std::to_string(::getpid()) + ".csv";
+    std::filesystem::remove(log);
+    {
+        std::ofstream keep(log);
+        keep << "kept line\n";
+    }
+    SetStatsLogPath(log);
+    OpenGame(ShortRounds());
+    ASSERT_EQ(Game().GetScreen(), Screen::Start);
+    ASSERT_NO_FATAL_FAILURE(StartAutoPlay());
+
+    const bool threeRounds = RunUntil([&] { return control.Rounds() >= 3 && Game().GetScreen() == Screen::Play; },
+                                      10 * 60 * 1000, 1000);
+    ASSERT_TRUE(threeRounds) << "rounds " << Game().Rounds() << " counted " << control.Rounds();
+    EXPECT_TRUE(AutoPlayOn);
+    EXPECT_EQ(control.Rounds(), Game().Rounds());
+    EXPECT_EQ(view.label[2], "Rounds: " + std::to_string(Game().Rounds()));
+    EXPECT_TRUE(ClickedIn(desktop, FrameOrigin(), practice::kSideButtonRegion));
+    EXPECT_TRUE(ClickedIn(desktop, FrameOrigin(), practice::kArrowButtonRegion));
+    EXPECT_GT(Game().Shots(), 10);
+
+    const std::vector<std::string> lines = ReadLines(log);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(control.Rounds()) + 1);
+    EXPECT_EQ(lines[0], "kept line");
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> f = Split(lines[i]);
+        ASSERT_EQ(f.size(), 6u) << lines[i];
+        EXPECT_EQ(f[0].size(), 20u) << lines[i];
+        EXPECT_EQ(f[1], std::to_string(i)) << lines[i];
+    }
+    const std::vector<std::string> last = Split(lines.back());
+    EXPECT_EQ(last[4], std::to_string(control.HighScore()));
+    EXPECT_EQ(last[5], std::to_string(control.Tokens()));
+    std::filesystem::remove(log);
+}
