@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/ReadCommand.h"
 #include "cli/SolveCommand.h"
 
 namespace {
@@ -15,6 +16,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"solve", RunSolveCommand, "best shot and action list for a board text"},
+    {"read", RunReadCommand, "find the game in a screenshot and read its board"},
 };
 
 void PrintUsage(std::ostream& out) {

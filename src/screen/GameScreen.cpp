@@ -306,7 +306,8 @@ std::string GameScreen::BuildSnapshot() {
         ReadPieces();
         const BoardState& board = Board();
         if (!board.pieces.empty() && board.currentPiece.kind != 0) {
-            m_boardPicture = CaptureRect(m_hGame, PlayfieldRect.x1, PlayfieldRect.y1, PlayfieldRect.x2, PlayfieldRect.y2);
+            m_boardPicture =
+                CaptureRect(m_hGame, PlayfieldRect.x1, PlayfieldRect.y1, PlayfieldRect.x2, PlayfieldRect.y2);
             ++m_nBoardPictureCount;
         }
     }

@@ -87,8 +87,8 @@ constexpr std::string_view kWindowsBrowserClasses[] = {"IEFrame", "Chrome_Widget
 // WM_CLASS class names of the X11 browsers, compared without case as the whole name or its first
 // part before a '-' or '_' ("Google-chrome-beta", "firefox-esr", "Vivaldi-stable", "Chromium-browser").
 constexpr std::string_view kX11BrowserClasses[] = {
-    "chromium", "chrome", "google-chrome", "microsoft-edge", "firefox", "firefoxdeveloperedition",
-    "brave",    "brave-browser", "vivaldi", "opera",
+    "chromium", "chrome",        "google-chrome", "microsoft-edge", "firefox", "firefoxdeveloperedition",
+    "brave",    "brave-browser", "vivaldi",       "opera",
 };
 
 bool IsX11BrowserClass(std::string_view className) {
@@ -160,7 +160,8 @@ WindowHandle FindChildWindowByTitle(WindowHandle parent, const std::vector<std::
         if (title.empty()) {
             continue;
         }
-        const bool all = std::all_of(include.begin(), include.end(), [&](const std::string& w) { return has(title, w); });
+        const bool all =
+            std::all_of(include.begin(), include.end(), [&](const std::string& w) { return has(title, w); });
         const bool none =
             std::none_of(exclude.begin(), exclude.end(), [&](const std::string& w) { return has(title, w); });
         if (all && none) {

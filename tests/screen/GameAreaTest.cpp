@@ -46,12 +46,9 @@ TEST_F(GameArea, EachPartOfTheWindowIsSearchedInItsCycle) {
         Point marker;
         int cycle;
     } cases[] = {
-        {"top-left quarter", {300, 200}, 1},
-        {"top-right quarter", {900, 200}, 2},
-        {"bottom-left quarter", {300, 700}, 3},
-        {"bottom-right quarter", {900, 700}, 4},
-        {"across the vertical middle", {600, 200}, 5},
-        {"across the horizontal middle", {300, 450}, 6},
+        {"top-left quarter", {300, 200}, 1},           {"top-right quarter", {900, 200}, 2},
+        {"bottom-left quarter", {300, 700}, 3},        {"bottom-right quarter", {900, 700}, 4},
+        {"across the vertical middle", {600, 200}, 5}, {"across the horizontal middle", {300, 450}, 6},
     };
     for (const auto& c : cases) {
         GameScreen::ResetProcessState();
@@ -171,13 +168,44 @@ TEST_F(GameArea, PrimaryHitNeedsItsPanelAndOrange) {
         std::function<void(Bitmap&)> surroundings;
         bool accepted;
     } cases[] = {
-        {"grey panel, orange below", [](Bitmap& c) { DrawPanel(c, 300, 200), DrawOrangeBelow(c, 300, 200); }, true},
+        {"grey panel, orange below",
+         [](Bitmap& c) {
+             DrawPanel(c, 300, 200);
+             DrawOrangeBelow(c, 300, 200);
+         },
+         true},
         {"black panel, orange above",
-         [](Bitmap& c) { DrawPanel(c, 300, 200, 0x000000), DrawOrangeAbove(c, 300, 200); }, true},
+         [](Bitmap& c) {
+             DrawPanel(c, 300, 200, 0x000000);
+             DrawOrangeAbove(c, 300, 200);
+         },
+         true},
         {"no panel", [](Bitmap& c) { DrawOrangeBelow(c, 300, 200); }, false},
         {"panel without orange", [](Bitmap& c) { DrawPanel(c, 300, 200); }, false},
-        {"panel too small",
-         [](Bitmap& c) { FillBox(c, 335, 192, 335 + 48, 192, 0x212121), DrawOrangeBelow(c, 300, 200); }, false},
+        {"panel of 49 pixels",
+         [](Bitmap& c) {
+             FillBox(c, 335, 192, 335 + 48, 192, 0x212121);
+             DrawOrangeBelow(c, 300, 200);
+         },
+         false},
+        {"panel of 50 pixels",
+         [](Bitmap& c) {
+             FillBox(c, 335, 192, 335 + 49, 192, 0x222222);
+             DrawOrangeBelow(c, 300, 200);
+         },
+         true},
+        {"orange of 9 pixels",
+         [](Bitmap& c) {
+             DrawPanel(c, 300, 200);
+             FillBox(c, 320, 212, 328, 212, 0xFF9600);
+         },
+         false},
+        {"orange of 10 pixels",
+         [](Bitmap& c) {
+             DrawPanel(c, 300, 200);
+             FillBox(c, 320, 212, 329, 212, 0xF0A020);
+         },
+         true},
     };
     for (const auto& c : cases) {
         GameScreen::ResetProcessState();
@@ -286,11 +314,8 @@ TEST_F(ZoomReset, OnlyBrowsersGetTheChordButEveryNewWindowClearsThePendingReset)
         const char* className;
         bool chord;
     } cases[] = {
-        {"Chrome_WidgetWin_1", true},
-        {"Google-chrome", true},
-        {"firefox-esr", true},
-        {"ApplicationFrameWindow", false},
-        {"Gnome-terminal", false},
+        {"Chrome_WidgetWin_1", true},      {"Google-chrome", true},   {"firefox-esr", true},
+        {"ApplicationFrameWindow", false}, {"Gnome-terminal", false},
     };
     for (const auto& c : cases) {
         GameScreen::ResetProcessState();

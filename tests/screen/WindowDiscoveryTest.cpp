@@ -127,12 +127,22 @@ TEST_F(WindowQueries, BrowsersByClass) {
         const char* className;
         bool browser;
     } cases[] = {
-        {"Chrome_WidgetWin_1", true},  {"IEFrame", true},       {"MozillaWindowClass", true},
-        {"Chromium", true},            {"chromium-browser", true}, {"Google-chrome", true},
-        {"google-chrome-beta", true},  {"Microsoft-edge", true}, {"firefox", true},
-        {"firefox-esr", true},         {"Brave-browser", true},  {"Vivaldi-stable", true},
-        {"Opera", true},               {"Operator", false},      {"Gnome-terminal", false},
-        {"ApplicationFrameWindow", false}
+        {"Chrome_WidgetWin_1", true},
+        {"IEFrame", true},
+        {"MozillaWindowClass", true},
+        {"Chromium", true},
+        {"chromium-browser", true},
+        {"Google-chrome", true},
+        {"google-chrome-beta", true},
+        {"Microsoft-edge", true},
+        {"firefox", true},
+        {"firefox-esr", true},
+        {"Brave-browser", true},
+        {"Vivaldi-stable", true},
+        {"Opera", true},
+        {"Operator", false},
+        {"Gnome-terminal", false},
+        {"ApplicationFrameWindow", false},
     };
     for (const auto& c : cases) {
         const WindowHandle w = AddWindow("Page", c.className, {0, 0, 800, 600});

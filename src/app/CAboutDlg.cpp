@@ -1,0 +1,160 @@
+#include "app/CAboutDlg.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QUrl>
+
+#include "support/SupportAddresses.h"
+#include "support/UrlOpener.h"
+#include "ui/DialogUnits.h"
+#include "ui/ResourceImage.h"
+
+namespace {
+
+QLabel* Static(QWidget* parent, const QString& text, const QRect& rect, Qt::Alignment align) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(align);
+    label->setGeometry(rect);
+    return label;
+}
+
+// The notices' font: 11 pixels high and light.
+QFont NoticeFont(const QFont& base) {
+    QFont font(base);
+    font.setPixelSize(11);
+    font.setWeight(QFont::ExtraLight);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+}  // namespace
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("About Vexlo Wenzo"));
+    setFont(DialogUnits::DialogFont());
+    const DialogUnits du(font());
+    setFixedSize(du.Size(237, 140));
+    setMouseTracking(true);
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(ResourceIcon(128).pixmap(32, 32));
+    icon->setGeometry(QRect(du.Rect(11, 17, 20, 20).topLeft(), QSize(32, 32)));
+
+    Static(this, QStringLiteral("Vexlo Wenzo 1.0 - Kelu version"), du.Rect(40, 10, 119, 8),
+           Qt::AlignLeft | Qt::AlignTop)
+        ->setWordWrap(false);
+    Static(this, RightsNotice(), du.Rect(40, 25, 181, 25), Qt::AlignLeft | Qt::AlignTop);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setGeometry(du.Rect(180, 7, 50, 14));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    m_controls.insert(IDOK_BUTTON, ok);
+
+    Static(this, QStringLiteral("Contact"), du.Rect(9, 51, 88, 8), Qt::AlignHCenter | Qt::AlignTop);
+    Static(this, QStringLiteral("Website"), du.Rect(137, 51, 88, 8), Qt::AlignHCenter | Qt::AlignTop);
+
+    // The link areas are invisible placeholders; the dialog draws the addresses into them.
+    struct Area {
+        int id;
+        QRect rect;
+    };
+    for (const Area& area :
+         {Area{IDC_SUPPORT_LINK, du.Rect(7, 61, 110, 11)}, Area{IDC_WEBSITE_LINK, du.Rect(141, 61, 89, 11)}}) {
+        auto* placeholder = new QWidget(this);
+        placeholder->setGeometry(area.rect);
+        placeholder->hide();
+        m_controls.insert(area.id, placeholder);
+    }
+
+    const QFont noticeFont = NoticeFont(font());
+    struct Notice {
+        int id;
+        QString text;
+        QRect rect;
+    };
+    for (const Notice& notice : {Notice{IDC_WARNING_NOTICE, WarningNotice(), du.Rect(7, 74, 223, 24)},
+                                 Notice{IDC_TRADEMARK_NOTICE, TrademarkNotice(), du.Rect(7, 99, 223, 37)}}) {
+        QLabel* label = Static(this, notice.text, notice.rect, Qt::AlignCenter);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setWordWrap(true);
+        label->setMargin(2);
+        label->setFont(noticeFont);
+        m_controls.insert(notice.id, label);
+    }
+}
+
+QRect CAboutDlg::LinkRect(int id) const {
+    if (id != IDC_WEBSITE_LINK && id != IDC_SUPPORT_LINK) return {};
+    return Control(id)->geometry();
+}
+
+int CAboutDlg::LinkAt(QPoint pos) const {
+    for (int id : {IDC_WEBSITE_LINK, IDC_SUPPORT_LINK}) {
+        if (LinkRect(id).contains(pos)) return id;
+    }
+    return 0;
+}
+
+QString CAboutDlg::LinkText(int id) {
+    return DisplayAddress(LinkTarget(id));
+}
+
+QUrl CAboutDlg::LinkTarget(int id) {
+    if (id == IDC_WEBSITE_LINK) return WebsiteUrl();
+    if (id == IDC_SUPPORT_LINK) return SupportUrl();
+    return {};
+}
+
+QString CAboutDlg::RightsNotice() {
+    return QStringLiteral("A companion for the Vexlo puzzle game.\nCopyright (C) 2026 the Wenzo developers.");
+}
+
+QString CAboutDlg::WarningNotice() {
+    return QStringLiteral(
+        "Warning: this program is protected by copyright law. Unauthorised copying or distribution of it "
+        "may be prosecuted.");
+}
+
+QString CAboutDlg::TrademarkNotice() {
+    return QStringLiteral(
+        "Kelu, Chromium, Firefox and Edge are registered trademarks of their owners. They are named here "
+        "only to identify the game portal and the browsers Wenzo works with; the makers of Wenzo are not "
+        "affiliated with any of their owners.");
+}
+
+void CAboutDlg::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QColor(0, 0, 255));
+    for (int id : {IDC_WEBSITE_LINK, IDC_SUPPORT_LINK}) {
+        const QRect rect = LinkRect(id);
+        QString text = LinkText(id);
+        // A long support address gives way to the site's name rather than being cut.
+        if (painter.fontMetrics().horizontalAdvance(text) > rect.width()) text = LinkTarget(id).host();
+        painter.drawText(rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
+    }
+}
+
+void CAboutDlg::mouseMoveEvent(QMouseEvent* event) {
+    if (LinkAt(event->position().toPoint()) != 0) {
+        setCursor(Qt::PointingHandCursor);
+    } else {
+        unsetCursor();
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void CAboutDlg::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        if (const int link = LinkAt(event->position().toPoint()); link != 0) OpenUrl(LinkTarget(link));
+    }
+    QDialog::mousePressEvent(event);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QRect>
+#include <QString>
+#include <QUrl>
+
+// "About Vexlo Wenzo": the program's name and rights, and two links (the maker's support page under
+// "Contact", the web site under "Website") that show the hand cursor only over their areas.
+class CAboutDlg : public QDialog {
+public:
+    enum : int { IDD = 100 };
+    enum ControlId : int {
+        IDC_TRADEMARK_NOTICE = 999,
+        IDC_WARNING_NOTICE = 1000,
+        IDC_WEBSITE_LINK = 1062,
+        IDC_SUPPORT_LINK = 1063,
+        IDOK_BUTTON = 1,
+    };
+
+    explicit CAboutDlg(QWidget* parent = nullptr);
+    ~CAboutDlg() override = default;
+
+    QWidget* Control(int id) const { return m_controls.value(id, nullptr); }
+    // The area of a link (1062 or 1063) in the dialog's coordinates.
+    QRect LinkRect(int id) const;
+    // The link under a point of the dialog: 1062, 1063 or 0.
+    int LinkAt(QPoint pos) const;
+    // What a link draws and where it leads.
+    static QString LinkText(int id);
+    static QUrl LinkTarget(int id);
+
+    static QString RightsNotice();
+    static QString WarningNotice();
+    static QString TrademarkNotice();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QHash<int, QWidget*> m_controls;
+};

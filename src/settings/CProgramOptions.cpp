@@ -1,0 +1,256 @@
+#include "settings/CProgramOptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+
+#include "settings/CConfig.h"
+#include "settings/ProgramPaths.h"
+#include "settings/Settings.h"
+#include "settings/StartupSound.h"
+#include "ui/DialogUnits.h"
+#include "ui/ResourceImage.h"
+
+namespace {
+
+constexpr int kNeverStop = 6;
+
+QString DefaultChooser(QWidget* parent, const QString& current) {
+    QString start = current;
+    if (start.isEmpty() || QFileInfo(start).isRelative()) {
+        start = QString::fromStdString(GetProgramFolder());
+    }
+    return QFileDialog::getOpenFileName(parent, QObject::tr("Choose a sound file"), start,
+                                        QObject::tr("WAV sound files (*.wav);;All files (*)"));
+}
+
+}  // namespace
+
+CProgramOptions::CProgramOptions(QWidget* parent)
+    : QDialog(parent), m_chooser(DefaultChooser), m_player([](const std::string& path) { PlaySound(path); }) {
+    // Caption and modal frame, no system menu: the dialog closes by its buttons or Escape.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(QStringLiteral("Program options"));
+    setFont(DialogUnits::DialogFont());
+    const DialogUnits du(font());
+    setFixedSize(du.Size(214, 151));
+    // Captions sit on the frame line, as the layout's dialog units expect; styles that put the
+    // caption above the frame would run the frame through the first row of controls.
+    setStyleSheet(
+        QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 3px; margin-top: 0.5em; }"
+                       "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                       " left: 6px; padding: 0 2px; }"));
+
+    Add(0, new QGroupBox(QStringLiteral("General"), this), 7, 7, 83, 43);
+    Add(IDC_ON_TOP, new QCheckBox(QStringLiteral("Always on top"), this), 13, 16, 66, 10);
+    Add(IDC_HINT, new QCheckBox(QStringLiteral("Always hint"), this), 13, 27, 66, 10);
+    Add(IDC_TRAY, new QCheckBox(QStringLiteral("Minimize to tray"), this), 13, 38, 71, 8);
+    Add(0, new QGroupBox(QStringLiteral("Auto play"), this), 93, 7, 112, 43);
+    Add(IDC_PLAY_AGAIN, new QCheckBox(QStringLiteral("Always play again"), this), 99, 18, 79, 10);
+    Add(0, new QLabel(QStringLiteral("Play Time"), this), 100, 33, 33, 10);
+    auto* list = Add(IDC_PLAY_TIME, new QComboBox(this), 139, 31, 57, 12);
+    list->addItems({QStringLiteral("1 hour"), QStringLiteral("2 hour"), QStringLiteral("4 hour"),
+                    QStringLiteral("8 hour"), QStringLiteral("16 hour"), QStringLiteral("24 hour"),
+                    QStringLiteral("Never Stop")});
+    list->setMaxVisibleItems(7);
+    Add(0, new QGroupBox(QStringLiteral("Sound"), this), 7, 52, 198, 39);
+    Add(IDC_SOUND, new QCheckBox(QStringLiteral("Play sound on startup"), this), 18, 61, 88, 10);
+    Add(IDC_SOUND_FILE, new QLineEdit(this), 17, 74, 138, 12);
+    auto* test = Add(IDC_TEST_SOUND, new QPushButton(this), 162, 74, 15, 13);
+    auto* browse = Add(IDC_BROWSE, new QPushButton(this), 182, 74, 15, 13);
+    test->setToolTip(tr("Play the sound"));
+    browse->setToolTip(tr("Choose a sound file"));
+    Add(IDC_SPEED_LABEL, new QGroupBox(QStringLiteral("Play Speed"), this), 7, 95, 198, 28);
+    Add(0, new QLabel(QStringLiteral("fast"), this), 21, 108, 14, 8);
+    auto* slider = Add(IDC_SPEED, new QSlider(Qt::Horizontal, this), 37, 104, 140, 14);
+    Add(0, new QLabel(QStringLiteral("slow"), this), 177, 108, 14, 8);
+    auto* ok = Add(IDOK_BUTTON, new QPushButton(QStringLiteral("OK"), this), 23, 129, 50, 14);
+    auto* defaults = Add(IDC_DEFAULT, new QPushButton(QStringLiteral("Default"), this), 83, 129, 50, 14);
+    auto* cancel = Add(IDCANCEL_BUTTON, new QPushButton(QStringLiteral("Cancel"), this), 143, 129, 50, 14);
+    ok->setDefault(true);
+
+    connect(ControlAs<QCheckBox>(IDC_SOUND), &QCheckBox::clicked, this, [this] { OnSoundEnabling(); });
+    connect(ControlAs<QCheckBox>(IDC_PLAY_AGAIN), &QCheckBox::clicked, this, [this] { OnPlayAgainRule(); });
+    connect(list, &QComboBox::activated, this, [this] { OnPlayTimeRule(); });
+    connect(slider, &QSlider::valueChanged, this, [this] { UpdateSpeedLabel(); });
+    connect(test, &QPushButton::clicked, this, [this] { OnTestSound(); });
+    connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+    connect(defaults, &QPushButton::clicked, this, [this] { OnDefaults(); });
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    OnInitDialog();
+}
+
+template <class T>
+T* CProgramOptions::Add(int id, T* control, int x, int y, int width, int height) {
+    const DialogUnits du(font());
+    QRect rect = du.Rect(x, y, width, height);
+    // A caption a little wider than its cell in this font still shows whole.
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        rect.setWidth(std::max(rect.width(), label->sizeHint().width()));
+    }
+    if (qobject_cast<QComboBox*>(control) || qobject_cast<QLineEdit*>(control)) {
+        rect.setHeight(std::max(rect.height(), control->sizeHint().height()));
+    }
+    control->setGeometry(rect);
+    if (id != 0) m_controls.insert(id, control);
+    return control;
+}
+
+bool CProgramOptions::Run(QWidget* parent) {
+    CProgramOptions dialog(parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    LoadSettings();
+    return true;
+}
+
+QString CProgramOptions::SpeedLabel(int position) {
+    return QStringLiteral("Play Speed        %1").arg(position);
+}
+
+void CProgramOptions::OnInitDialog() {
+    auto* slider = ControlAs<QSlider>(IDC_SPEED);
+    slider->setRange(1, 10);
+    slider->setTickInterval(1);
+    slider->setTickPosition(QSlider::TicksBothSides);
+    slider->setPageStep(1);
+
+    ControlAs<QPushButton>(IDC_BROWSE)->setIcon(ResourceIcon(134));
+    ControlAs<QPushButton>(IDC_TEST_SOUND)->setIcon(ResourceIcon(133));
+    ControlAs<QPushButton>(IDC_BROWSE)->setIconSize(QSize(16, 16));
+    ControlAs<QPushButton>(IDC_TEST_SOUND)->setIconSize(QSize(16, 16));
+
+    m_nOnTop = AlwaysOnTop ? 1 : 0;
+    m_nHint = AlwaysHint ? 1 : 0;
+    m_nTray = MinimizeToTray ? 1 : 0;
+    m_nPlayAgain = AlwaysPlayAgain ? 1 : 0;
+    m_nSound = PlaySoundOnStart2 ? 1 : 0;
+    ControlAs<QComboBox>(IDC_PLAY_TIME)->setCurrentIndex(PlayTime >= 0 && PlayTime <= kNeverStop ? PlayTime : -1);
+    m_strSoundFile = QString::fromStdString(SoundFile);
+    slider->setValue(PlaySpeed >= 1 && PlaySpeed <= 10 ? PlaySpeed : 2);
+    UpdateSpeedLabel();
+    DoDataExchange(false);
+    OnSoundEnabling();
+    OnPlayAgainRule();
+}
+
+void CProgramOptions::DoDataExchange(bool saveAndValidate) {
+    struct Check {
+        int id;
+        int* state;
+    };
+    const Check checks[] = {{IDC_ON_TOP, &m_nOnTop},
+                            {IDC_HINT, &m_nHint},
+                            {IDC_TRAY, &m_nTray},
+                            {IDC_PLAY_AGAIN, &m_nPlayAgain},
+                            {IDC_SOUND, &m_nSound}};
+    auto* edit = ControlAs<QLineEdit>(IDC_SOUND_FILE);
+    for (const Check& check : checks) {
+        auto* box = ControlAs<QCheckBox>(check.id);
+        if (saveAndValidate) {
+            *check.state = box->isChecked() ? 1 : 0;
+        } else {
+            box->setChecked(*check.state != 0);
+        }
+    }
+    if (saveAndValidate) {
+        m_strSoundFile = edit->text();
+    } else {
+        edit->setText(m_strSoundFile);
+    }
+}
+
+void CProgramOptions::UpdateSpeedLabel() {
+    ControlAs<QGroupBox>(IDC_SPEED_LABEL)->setTitle(SpeedLabel(ControlAs<QSlider>(IDC_SPEED)->value()));
+}
+
+void CProgramOptions::OnSoundEnabling() {
+    DoDataExchange(true);
+    for (int id : {IDC_SOUND_FILE, IDC_TEST_SOUND, IDC_BROWSE}) Control(id)->setEnabled(m_nSound == 1);
+}
+
+void CProgramOptions::OnPlayAgainRule() {
+    const int before = m_nPlayAgain;
+    DoDataExchange(true);
+    auto* list = ControlAs<QComboBox>(IDC_PLAY_TIME);
+    list->setEnabled(m_nPlayAgain != 0);
+    if (before != 0 && m_nPlayAgain == 0) list->setCurrentIndex(kNeverStop);
+}
+
+void CProgramOptions::OnPlayTimeRule() {
+    DoDataExchange(true);
+    m_nPlayAgain = 1;
+    DoDataExchange(false);
+}
+
+void CProgramOptions::OnTestSound() {
+    DoDataExchange(true);
+    if (m_strSoundFile.isEmpty() || !m_player) return;
+    m_player(ResolveSoundPath(GetProgramFolder(), m_strSoundFile.toStdString()));
+}
+
+void CProgramOptions::OnBrowse() {
+    if (!m_chooser) return;
+    DoDataExchange(true);
+    const QString chosen = m_chooser(this, m_strSoundFile);
+    if (chosen.isEmpty()) return;
+    m_strSoundFile = QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath());
+    ControlAs<QLineEdit>(IDC_SOUND_FILE)->setText(m_strSoundFile);
+}
+
+void CProgramOptions::OnDefaults() {
+    m_nHint = 1;
+    m_nTray = 0;
+    m_nOnTop = 1;
+    m_nPlayAgain = 1;
+    ControlAs<QComboBox>(IDC_PLAY_TIME)->setCurrentIndex(kNeverStop);
+    m_nSound = 0;
+    m_strSoundFile = QStringLiteral("Zolvane.wav");
+    ControlAs<QSlider>(IDC_SPEED)->setValue(2);
+    UpdateSpeedLabel();
+    DoDataExchange(false);
+    OnSoundEnabling();
+    OnPlayAgainRule();
+}
+
+bool CProgramOptions::SaveSettings() {
+    DoDataExchange(true);
+    const CConfig config;
+    bool ok = true;
+    ok &= config.WriteInt("SPEED", "PlaySpeed:", ControlAs<QSlider>(IDC_SPEED)->value());
+    ok &= config.WriteInt("GENERAL", "AlwaysHint:", m_nHint);
+    ok &= config.WriteInt("GENERAL", "MinimizeToTray:", m_nTray);
+    ok &= config.WriteInt("GENERAL", "AlwaysOnTop:", m_nOnTop);
+    ok &= config.WriteInt("AUTO-PLAY", "AlwaysPlayAgain:", m_nPlayAgain);
+    ok &= config.WriteInt("AUTO-PLAY", "PlayTime:", ControlAs<QComboBox>(IDC_PLAY_TIME)->currentIndex());
+    ok &= config.WriteInt("SOUND", "PlaySoundOnStart2:", m_nSound);
+    ok &= config.WriteString("SOUND", "SoundFile:", m_strSoundFile.toStdString());
+    if (!ok) ReportSaveFailure(QString::fromStdString(config.Path()));
+    return ok;
+}
+
+void CProgramOptions::accept() {
+    if (!SaveSettings()) return;
+    QDialog::accept();
+}
+
+void CProgramOptions::ReportSaveFailure(const QString& path) {
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                tr("The settings could not be saved to\n%1\n\n"
+                                   "Check that the folder exists and may be written to, then press OK again, "
+                                   "or press Cancel to close without saving.")
+                                    .arg(QDir::toNativeSeparators(path)),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("saveFailure"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}

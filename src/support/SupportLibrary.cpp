@@ -1,0 +1,53 @@
+#include "support/SupportLibrary.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+
+#include "support/BugReportWindow.h"
+#include "support/SupportAddresses.h"
+#include "support/UrlOpener.h"
+
+void RequestAFeature() {
+    OpenUrl(FeatureRequestUrl());
+}
+
+void Forum() {
+    OpenUrl(WebsiteUrl());
+}
+
+void HelpFile() {
+    const QString path = ManualPath();
+    if (!path.isEmpty()) OpenUrl(QUrl::fromLocalFile(path));
+}
+
+QString ManualPath() {
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    const QStringList candidates = {
+        exeDir + QStringLiteral("/manual.html"),
+        exeDir + QStringLiteral("/docs/manual.html"),
+        exeDir + QStringLiteral("/../share/doc/wenzo/manual.html"),
+        QStringLiteral(WENZO_MANUAL_SOURCE),
+    };
+    for (const QString& candidate : candidates) {
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.isReadable()) return info.absoluteFilePath();
+    }
+    return {};
+}
+
+BugReportWindow* BugReport(std::string_view origin, QWidget* owner) {
+    static QPointer<BugReportWindow> open;
+    if (open) {
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    auto* window = new BugReportWindow(QString::fromUtf8(origin.data(), static_cast<qsizetype>(origin.size())), owner);
+    open = window;
+    window->show();
+    return window;
+}
