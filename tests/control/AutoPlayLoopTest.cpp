@@ -99,3 +99,66 @@ TEST_F(AutoPlayLoop, PlaysRoundAfterRoundFromTheStartScreenAndCountsThem) {
     EXPECT_EQ(last[5], std::to_string(control.Tokens()));
     std::filesystem::remove(log);
 }
+
+TEST_F(AutoPlayLoop, NeverStopWithoutPlayAgainStopsAtTheFirstRoundOver) {
+    PlayTime = 6;
+    AlwaysPlayAgain = false;
+    OpenGame(ShortRounds());
+    ASSERT_NO_FATAL_FAILURE(StartAutoPlay());
+    ASSERT_TRUE(RunUntil([] { return !AutoPlayOn; }, 5 * 60 * 1000, 1000));
+    EXPECT_EQ(Game().GetScreen(), Screen::RoundOver);
+    EXPECT_EQ(Game().Rounds(), 1);
+    EXPECT_EQ(control.Rounds(), 1);
+    EXPECT_FALSE(view.faces.back());
+    EXPECT_FALSE(AlwaysPlayAgain);
+}
+
+TEST_F(AutoPlayLoop, PlayTimeOverStopsAtTheNextRoundOver) {
+    PlayTime = 0;
+    OpenGame(ShortRounds());
+    ASSERT_NO_FATAL_FAILURE(StartAutoPlay());
+    EXPECT_EQ(timers.Period(PlayControl::kPlayTimeTimer), 3600000u);
+    timers.RunFor(5000);
+    // The hour is up (the long run itself is measured by wenzo-playstats --hours).
+    control.OnTimer(PlayControl::kPlayTimeTimer);
+    EXPECT_FALSE(AlwaysPlayAgain);
+    EXPECT_FALSE(timers.IsArmed(PlayControl::kPlayTimeTimer));
+    EXPECT_TRUE(AutoPlayOn) << "the round in progress is played out";
+    ASSERT_TRUE(RunUntil([] { return !AutoPlayOn; }, 5 * 60 * 1000, 1000));
+    EXPECT_EQ(Game().GetScreen(), Screen::RoundOver);
+    EXPECT_EQ(Game().Rounds(), 1);
+
+    control.OnAutoPlay();
+    EXPECT_TRUE(AutoPlayOn);
+    EXPECT_TRUE(AlwaysPlayAgain) << "a new play time allows playing again";
+    EXPECT_EQ(timers.Period(PlayControl::kPlayTimeTimer), 3600000u);
+}
+
+TEST_F(AutoPlayLoop, GameWindowClosingMidPlayStopsAutoPlay) {
+    OpenGame(ShortRounds());
+    ASSERT_NO_FATAL_FAILURE(StartAutoPlay());
+    timers.RunFor(4000);
+    ASSERT_GT(Game().Shots(), 0);
+    CloseGame();
+    desktop.ClearInputLog();
+    timers.RunFor(3000);
+    EXPECT_FALSE(AutoPlayOn);
+    EXPECT_FALSE(view.faces.back());
+    EXPECT_EQ(view.label[0], "Game Not Found");
+    EXPECT_TRUE(desktop.InputLog().empty());
+    EXPECT_TRUE(control.m_bReady);
+}
+
+TEST_F(AutoPlayLoop, LongPlayKeepsMemoryFlat) {
+    OpenGame(ShortRounds());
+    ASSERT_NO_FATAL_FAILURE(StartAutoPlay());
+    // After a whole round every marker picture has been taken once.
+    ASSERT_TRUE(RunUntil([&] { return control.Rounds() >= 1 && Game().GetScreen() == Screen::Play; }, 5 * 60 * 1000,
+                         1000));
+    const long bitmaps = Bitmap::LiveCount();
+    const int roundsBefore = Game().Rounds();
+    timers.RunFor(60 * 1000);
+    EXPECT_GT(Game().Rounds(), roundsBefore);
+    EXPECT_EQ(Bitmap::LiveCount(), bitmaps);
+    EXPECT_TRUE(AutoPlayOn);
+}
