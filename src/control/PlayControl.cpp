@@ -121,8 +121,8 @@ void PlayControl::OnTimer(int id) {
                 } else if (!m_screen.HasGameWindow()) {
                     m_view.SetLabelText(kStatusSlot, "Game Not Found", true);
                 } else if (!m_screen.IsReady()) {
-                    m_view.SetLabelText(kStatusSlot, ZoomResetPending ? "searching for game area" : "Searching for game area",
-                                        true);
+                    m_view.SetLabelText(kStatusSlot,
+                                        ZoomResetPending ? "searching for game area" : "Searching for game area", true);
                 }
             }
             timers.SetTimer(kMonitorTimer, kMonitorMs);
@@ -270,9 +270,9 @@ void PlayControl::OnAutoPlayTick() {
     if (!m_screen.HasGameWindow() && AutoPlayOn) {
         OnAutoPlay();
     }
-    if (!m_bHoldStartSet) {
+    if (!m_holdStartSet) {
         m_holdStart = Now();
-        m_bHoldStartSet = true;
+        m_holdStartSet = true;
     }
     if (IsPrimaryButtonDown() && AutoPlayOn) {
         const Point pointer = platform.CursorPos();
@@ -308,12 +308,12 @@ void PlayControl::OnForegroundTick() {
     timers.KillTimer(kForegroundTimer);
     if (m_screen.IsGameForeground() || IsPrimaryButtonDown()) {
         timers.SetTimer(kForegroundTimer, kForegroundMs);
-    } else if (m_bForegroundWait) {
+    } else if (m_foregroundWait) {
         m_screen.ActivateGame();
-        m_bForegroundWait = false;
+        m_foregroundWait = false;
         timers.SetTimer(kForegroundTimer, kForegroundMs);
     } else {
-        m_bForegroundWait = true;
+        m_foregroundWait = true;
         timers.SetTimer(kForegroundTimer, kForegroundGraceMs);
     }
 }
@@ -354,27 +354,27 @@ void PlayControl::OnPlayShotWait() {
 
 void PlayControl::UpdateCounters(const std::string& text) {
     if (HasMarker(text, RoundOver)) {
-        if (!m_bRoundEndArmed) {
+        if (!m_roundEndArmed) {
             return;
         }
-        m_bRoundEndArmed = false;
+        m_roundEndArmed = false;
         if (!MarkerInLeftThird) {
-            ++m_nRounds;
+            ++m_rounds;
         }
         int32_t earned = m_readTokens ? m_readTokens() : 0;
         earned = earned < 0 ? 0 : earned;
         int32_t score = m_readScore ? m_readScore() : 0;
         score = score < 0 ? 0 : score;
-        if (score > m_nHighScore) {
-            m_nHighScore = score;
+        if (score > m_highScore) {
+            m_highScore = score;
         }
-        m_nTokens += earned;
-        m_view.SetLabelText(kRoundsSlot, Format("Rounds: %d", m_nRounds), true);
-        m_view.SetLabelText(kHighScoreSlot, Format("HiScore: %d", m_nHighScore), true);
-        m_view.SetLabelText(kTokensSlot, Format("Tokens: %d", m_nTokens), true);
+        m_tokens += earned;
+        m_view.SetLabelText(kRoundsSlot, Format("Rounds: %d", m_rounds), true);
+        m_view.SetLabelText(kHighScoreSlot, Format("HiScore: %d", m_highScore), true);
+        m_view.SetLabelText(kTokensSlot, Format("Tokens: %d", m_tokens), true);
         AppendStatsLine(score, earned);
     } else if (m_screen.IsGameForeground()) {
-        m_bRoundEndArmed = true;
+        m_roundEndArmed = true;
     }
 }
 
@@ -388,8 +388,8 @@ void PlayControl::AppendStatsLine(int32_t score, int32_t earned) {
     if (file == nullptr) {
         return;
     }
-    std::fprintf(file, "%s,%d,%d,%d,%d,%d\n", IsoTimeNow().c_str(), static_cast<int>(m_nRounds),
-                 static_cast<int>(score), static_cast<int>(earned), static_cast<int>(m_nHighScore),
-                 static_cast<int>(m_nTokens));
+    std::fprintf(file, "%s,%d,%d,%d,%d,%d\n", IsoTimeNow().c_str(), static_cast<int>(m_rounds),
+                 static_cast<int>(score), static_cast<int>(earned), static_cast<int>(m_highScore),
+                 static_cast<int>(m_tokens));
     std::fclose(file);
 }

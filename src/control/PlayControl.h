@@ -54,9 +54,9 @@ public:
     void AutoPlayStep();
     void UpdateCounters(const std::string& text);
 
-    int32_t Rounds() const { return m_nRounds; }
-    int32_t HighScore() const { return m_nHighScore; }
-    int32_t Tokens() const { return m_nTokens; }
+    int32_t Rounds() const { return m_rounds; }
+    int32_t HighScore() const { return m_highScore; }
+    int32_t Tokens() const { return m_tokens; }
 
     // No action in progress: Show Hint, Play Hint and the next auto-play step act only while set.
     bool m_bReady = true;
@@ -86,13 +86,13 @@ private:
     std::function<int32_t()> m_readTokens;
     std::function<int32_t()> m_readScore;
 
-    bool m_bRoundEndArmed = true;
-    int32_t m_nRounds = 0;
-    int32_t m_nHighScore = 0;
-    int32_t m_nTokens = 0;
+    bool m_roundEndArmed = true;
+    int32_t m_rounds = 0;
+    int32_t m_highScore = 0;
+    int32_t m_tokens = 0;
 
     Point m_lastPointer;
     uint32_t m_holdStart = 0;
-    bool m_bHoldStartSet = false;
-    bool m_bForegroundWait = false;
+    bool m_holdStartSet = false;
+    bool m_foregroundWait = false;
 };

@@ -45,7 +45,8 @@ void GameScreen::PressSpace() {
         return;
     }
     // Down and up in one call, so the key can never stay pressed.
-    platform.SendInput({InputRecord::Key(VirtualKey::kSpace), InputRecord::Key(VirtualKey::kSpace, InputFlags::kKeyUp)});
+    platform.SendInput(
+        {InputRecord::Key(VirtualKey::kSpace), InputRecord::Key(VirtualKey::kSpace, InputFlags::kKeyUp)});
     WaitPumping(kAfterSpaceMs);
 }
 

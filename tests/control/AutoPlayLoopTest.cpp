@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -75,8 +76,8 @@ TEST_F(AutoPlayLoop, PlaysRoundAfterRoundFromTheStartScreenAndCountsThem) {
     ASSERT_EQ(Game().GetScreen(), Screen::Start);
     ASSERT_NO_FATAL_FAILURE(StartAutoPlay());
 
-    const bool threeRounds = RunUntil([&] { return control.Rounds() >= 3 && Game().GetScreen() == Screen::Play; },
-                                      10 * 60 * 1000, 1000);
+    const bool threeRounds =
+        RunUntil([&] { return control.Rounds() >= 3 && Game().GetScreen() == Screen::Play; }, 10 * 60 * 1000, 1000);
     ASSERT_TRUE(threeRounds) << "rounds " << Game().Rounds() << " counted " << control.Rounds();
     EXPECT_TRUE(AutoPlayOn);
     EXPECT_EQ(control.Rounds(), Game().Rounds());
@@ -153,8 +154,8 @@ TEST_F(AutoPlayLoop, LongPlayKeepsMemoryFlat) {
     OpenGame(ShortRounds());
     ASSERT_NO_FATAL_FAILURE(StartAutoPlay());
     // After a whole round every marker picture has been taken once.
-    ASSERT_TRUE(RunUntil([&] { return control.Rounds() >= 1 && Game().GetScreen() == Screen::Play; }, 5 * 60 * 1000,
-                         1000));
+    ASSERT_TRUE(
+        RunUntil([&] { return control.Rounds() >= 1 && Game().GetScreen() == Screen::Play; }, 5 * 60 * 1000, 1000));
     const long bitmaps = Bitmap::LiveCount();
     const int roundsBefore = Game().Rounds();
     timers.RunFor(60 * 1000);

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "PlayFixture.h"
 #include "engine/BoardState.h"
@@ -52,10 +55,20 @@ TEST_F(PlayControlTest, CountsEachRoundOverScreenOnceAndReArmsOnlyWithTheGameInF
         int32_t rounds, highScore, tokens;
     };
     const std::vector<Case> cases = {
-        {"over, over again, in play, over", {{kRoundOver, true, 120, 2}, {kRoundOver, true, 500, 9}, {kInPlay, true, 0, 0},
-          {kRoundOver, true, 80, 1}}, 2, 120, 3},
-        {"re-armed only in front", {{kRoundOver, true, 200, 1}, {kInPlay, false, 0, 0}, {kRoundOver, false, 300, 1},
-          {kInPlay, true, 0, 0}, {kRoundOver, true, 50, 4}}, 2, 200, 5},
+        {"over, over again, in play, over",
+         {{kRoundOver, true, 120, 2}, {kRoundOver, true, 500, 9}, {kInPlay, true, 0, 0}, {kRoundOver, true, 80, 1}},
+         2,
+         120,
+         3},
+        {"re-armed only in front",
+         {{kRoundOver, true, 200, 1},
+          {kInPlay, false, 0, 0},
+          {kRoundOver, false, 300, 1},
+          {kInPlay, true, 0, 0},
+          {kRoundOver, true, 50, 4}},
+         2,
+         200,
+         5},
         {"unreadable numbers", {{kRoundOver, true, -1, -1}}, 1, 0, 0},
     };
     for (const Case& c : cases) {
@@ -87,8 +100,7 @@ TEST_F(PlayControlTest, RoundEndRewritesTheThreeLabelsInOrder) {
     control.SetCounterReaders([] { return 1; }, [] { return 30; });
     view.labels.clear();
     control.UpdateCounters(kRoundOver);
-    const std::vector<std::pair<int, std::string>> expected = {
-        {2, "Rounds: 2"}, {3, "HiScore: 90"}, {4, "Tokens: 5"}};
+    const std::vector<std::pair<int, std::string>> expected = {{2, "Rounds: 2"}, {3, "HiScore: 90"}, {4, "Tokens: 5"}};
     EXPECT_EQ(view.labels, expected);
     EXPECT_TRUE(view.invalidated);
 }
@@ -415,4 +427,27 @@ TEST_F(PlayControlTest, ForegroundKeeperBringsTheGameBackAfterTwoChecksBehind) {
     EXPECT_NE(desktop.ForegroundWindow(), game->Handle()) << "3 s between the checks";
     timers.RunFor(1000);
     EXPECT_EQ(desktop.ForegroundWindow(), game->Handle());
+}
+
+TEST_F(PlayControlTest, StatsLogGetsOneLinePerCountedRoundAndNeverStopsTheGame) {
+    OpenLocatedGame();
+    const std::string log = testing::TempDir() + "wenzo-round-" + std::to_string(::getpid()) + ".csv";
+    std::remove(log.c_str());
+    SetStatsLogPath(log);
+    control.SetCounterReaders([] { return 4; }, [] { return 90; });
+    control.UpdateCounters(kRoundOver);
+    control.UpdateCounters(kRoundOver);
+    std::FILE* file = std::fopen(log.c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    char line[128] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, file), nullptr);
+    EXPECT_STREQ(line + 20, ",1,90,4,90,4\n") << line;
+    EXPECT_EQ(std::fgets(line, sizeof line, file), nullptr) << "counted once";
+    std::fclose(file);
+    std::remove(log.c_str());
+
+    SetStatsLogPath(testing::TempDir() + "no-such-folder/stats.csv");
+    control.UpdateCounters(kInPlay);
+    control.UpdateCounters(kRoundOver);
+    EXPECT_EQ(view.label[2], "Rounds: 2");
 }

@@ -78,9 +78,18 @@ private:
         if (g.CurrentFlight().active || !g.Effects().empty()) {
             return {};
         }
-        std::vector<int> key = {static_cast<int>(g.GetScreen()), g.LauncherKind(), g.NextKind(), g.Score(),
-                                g.RoundTokens(), g.Tokens(), g.Rounds(), g.Shots(), g.ShotsUntilDrop(),
-                                g.BoardCleared() ? 1 : 0, g.EvenRowsShifted() ? 1 : 0, static_cast<int>(g.AimX() * 1e6f),
+        std::vector<int> key = {static_cast<int>(g.GetScreen()),
+                                g.LauncherKind(),
+                                g.NextKind(),
+                                g.Score(),
+                                g.RoundTokens(),
+                                g.Tokens(),
+                                g.Rounds(),
+                                g.Shots(),
+                                g.ShotsUntilDrop(),
+                                g.BoardCleared() ? 1 : 0,
+                                g.EvenRowsShifted() ? 1 : 0,
+                                static_cast<int>(g.AimX() * 1e6f),
                                 static_cast<int>(g.AimY() * 1e6f)};
         for (int row = 0; row < practice::kRows; ++row) {
             for (int column = 0; column < practice::kColumns; ++column) {
@@ -207,7 +216,8 @@ protected:
     // The user clicks into the game by hand.
     void UserClick(Point window) {
         desktop.SetCursorPos(ScreenOf(window));
-        desktop.SendInput({InputRecord::Mouse(InputFlags::kMouseLeftDown), InputRecord::Mouse(InputFlags::kMouseLeftUp)});
+        desktop.SendInput(
+            {InputRecord::Mouse(InputFlags::kMouseLeftDown), InputRecord::Mouse(InputFlags::kMouseLeftUp)});
     }
     // Locates the game area as the monitoring cycle would (one search region per call).
     bool Locate() {

@@ -202,14 +202,14 @@ int main(int argc, char** argv) {
         const CompanionRun run = PlayCompanion(1, static_cast<uint64_t>(hours * 3600000.0));
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         Print("companion", run.tally);
-        std::printf("%.2f h of virtual play in %.1f s; live bitmaps after the first minute %ld, at the end %ld\n", hours,
-                    wall, run.bitmapsAfterFirstMinute, run.bitmapsAtEnd);
+        std::printf("%.2f h of virtual play in %.1f s; live bitmaps after the first minute %ld, at the end %ld\n",
+                    hours, wall, run.bitmapsAfterFirstMinute, run.bitmapsAtEnd);
         return run.bitmapsAtEnd == run.bitmapsAfterFirstMinute ? 0 : 1;
     }
     const uint64_t ms = static_cast<uint64_t>(minutes * 60000.0);
     Tally companion, random;
     for (int seed = 1; seed <= seeds; ++seed) {
-        const Tally c = PlayCompanion(static_cast<uint32_t>(seed), ms);
+        const Tally c = PlayCompanion(static_cast<uint32_t>(seed), ms).tally;
         const Tally r = PlayRandom(static_cast<uint32_t>(seed), ms);
         std::printf("seed %d: companion %d rounds, random %d rounds\n", seed, c.rounds, r.rounds);
         companion.Add(c);
