@@ -1,0 +1,226 @@
+#include "PracticeBrowser.h"
+
+#include <stdlib.h>
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "PracticeLayout.h"
+#include "platform/x11/X11Platform.h"
+#include "screen/BmpFile.h"
+#include "screen/Rgb.h"
+#include "screen/TemplateSearch.h"
+
+namespace {
+
+constexpr int kMarkerTemplate = 998;
+constexpr int kFallbackTemplate = 157;
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+std::string Chromium() {
+    for (const char* name : {"/usr/bin/chromium", "chromium", "chromium-browser"}) {
+        const std::string path = ChildProcess::FindProgram(name);
+        if (!path.empty()) return path;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<GameTitle> GameTitle::Parse(std::string_view title) {
+    constexpr std::string_view kPrefix = "Vexlo · ";
+    constexpr std::string_view kSeparator = " · ";
+    if (!title.starts_with(kPrefix)) return std::nullopt;
+    title.remove_prefix(kPrefix.size());
+    GameTitle out;
+    bool seen[5] = {};
+    while (!title.empty()) {
+        const std::size_t end = title.find(kSeparator);
+        const std::string_view field = title.substr(0, end);
+        title = end == std::string_view::npos ? std::string_view() : title.substr(end + kSeparator.size());
+        const std::size_t space = field.find(' ');
+        if (space == std::string_view::npos) return std::nullopt;
+        const std::string_view name = field.substr(0, space);
+        std::string_view value = field.substr(space + 1);
+        if (name == "screen") {
+            // The browser's own suffix (" - Chromium") follows the last field.
+            value = value.substr(0, value.find(' '));
+            out.screen = value;
+            seen[4] = true;
+            break;
+        }
+        int number = 0;
+        const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (ec != std::errc() || ptr != value.data() + value.size()) return std::nullopt;
+        const std::string_view names[] = {"score", "rounds", "shots", "tokens"};
+        int* slots[] = {&out.score, &out.rounds, &out.shots, &out.tokens};
+        bool known = false;
+        for (int i = 0; i < 4; ++i)
+            if (name == names[i]) {
+                *slots[i] = number;
+                seen[i] = known = true;
+            }
+        if (!known) return std::nullopt;
+    }
+    for (bool s : seen)
+        if (!s) return std::nullopt;
+    return out;
+}
+
+PracticeBrowser::PracticeBrowser(std::string artefacts) : m_artefacts(std::move(artefacts)) {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_artefacts, ignored);
+    std::filesystem::create_directories(m_artefacts, ignored);
+}
+
+PracticeBrowser::~PracticeBrowser() {
+    Stop();
+}
+
+std::string PracticeBrowser::MissingPrograms() {
+    std::string missing;
+    if (!XServer::XvfbInstalled()) missing += " Xvfb (package xvfb)";
+    if (ChildProcess::FindProgram("openbox").empty()) missing += " openbox (package openbox)";
+    if (Chromium().empty()) missing += " Chromium (package chromium)";
+    return missing;
+}
+
+const std::string& PracticeBrowser::DisplayName() const {
+    static const std::string none;
+    return m_server ? m_server->DisplayName() : none;
+}
+
+bool PracticeBrowser::Start(const std::string& query, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why + " (logs in " + m_artefacts + ")";
+        Stop();
+        return false;
+    };
+    m_server = std::make_unique<XServer>(true, kScreenWidth, kScreenHeight, 24);
+    if (!m_server->Ok()) return fail("X server: " + m_server->Error());
+    std::string why;
+    m_platform = X11Platform::Open(m_server->DisplayName().c_str(), &why);
+    if (!m_platform) return fail("cannot open the display: " + why);
+
+    const std::string practiceLog = m_artefacts + "/wenzo-practice.log";
+    if (!m_practice.Start({WENZO_PRACTICE_SERVER, "--port", "0"}, {}, practiceLog, false, &why))
+        return fail("wenzo-practice: " + why);
+    const bool listening = WaitUntil(
+        [&] {
+            std::ifstream in(practiceLog);
+            std::string line;
+            while (std::getline(in, line))
+                if (line.starts_with("http://127.0.0.1:")) {
+                    m_url = line;
+                    return true;
+                }
+            return !m_practice.Running();
+        },
+        std::chrono::seconds(10));
+    if (!listening || m_url.empty()) return fail("wenzo-practice did not print its address");
+    if (!query.empty()) m_url += "?" + query;
+
+    char profile[] = "/tmp/wenzo-chromium-XXXXXX";
+    if (!mkdtemp(profile)) return fail("cannot make a temporary profile folder");
+    m_profile = profile;
+    const std::vector<std::string> args = {
+        Chromium(), "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+        "--disable-background-networking", "--disable-component-update", "--disable-sync",
+        "--user-data-dir=" + m_profile, "--window-position=0,0", "--window-size=1920,1200",
+        "--force-device-scale-factor=1",
+        // No infobar about the flags above (it would push the page down), no default-browser
+        // question, and no slowing down of a window the test's other windows cover.
+        "--test-type", "--no-default-browser-check", "--password-store=basic", "--disable-renderer-backgrounding",
+        "--disable-backgrounding-occluded-windows", "--disable-background-timer-throttling", m_url};
+    const std::vector<std::string> env = {"DISPLAY=" + m_server->DisplayName(), "HOME=" + m_profile,
+                                          "XDG_CONFIG_HOME=" + m_profile + "/config",
+                                          "XDG_CACHE_HOME=" + m_profile + "/cache"};
+    if (!m_chromium.Start(args, env, m_artefacts + "/chromium.log", true, &why)) return fail("Chromium: " + why);
+    GameTitle title;
+    if (!WaitForTitle([](const GameTitle& t) { return !t.screen.empty(); }, std::chrono::seconds(40), &title))
+        return fail(m_chromium.Running() ? "the page did not show the game within 40 s" : "Chromium ended");
+    return true;
+}
+
+void PracticeBrowser::Stop() {
+    m_chromium.Stop();
+    m_practice.Stop();
+    m_platform.reset();
+    m_server.reset();
+    if (!m_profile.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_profile, ignored);
+        m_profile.clear();
+    }
+}
+
+WindowHandle PracticeBrowser::BrowserWindow() {
+    if (!m_platform) return 0;
+    for (WindowHandle w : m_platform->TopLevelWindows())
+        if (m_platform->WindowTitle(w).starts_with("Vexlo ·")) return w;
+    return 0;
+}
+
+std::optional<GameTitle> PracticeBrowser::ReadTitle() {
+    const WindowHandle w = BrowserWindow();
+    if (!w) return std::nullopt;
+    return GameTitle::Parse(m_platform->WindowTitle(w));
+}
+
+bool PracticeBrowser::WaitForTitle(const std::function<bool(const GameTitle&)>& condition,
+                                   std::chrono::milliseconds timeout, GameTitle* last) {
+    return WaitUntil(
+        [&] {
+            const std::optional<GameTitle> title = ReadTitle();
+            if (!title) return false;
+            if (last) *last = *title;
+            return condition(*title);
+        },
+        timeout);
+}
+
+Bitmap PracticeBrowser::Screenshot() {
+    if (!m_platform) return {};
+    return m_platform->CaptureScreen({0, 0, kScreenWidth, kScreenHeight});
+}
+
+std::string PracticeBrowser::Save(const Bitmap& picture, const std::string& name) const {
+    const std::string path = m_artefacts + "/" + name + ".bmp";
+    SaveBitmapAsBmp(&picture, path);
+    return path;
+}
+
+std::optional<Point> PracticeBrowser::FindGameFrame(const Bitmap& screen) {
+    // The marker, or the grey emblem the fallback skin shows in its place; both centre on the anchor.
+    const std::pair<int, int> templates[] = {{kMarkerTemplate, 2}, {kFallbackTemplate, 7}};
+    const int tolerance = ColourTolerance;
+    std::optional<Point> frame;
+    for (const auto& [id, colourTolerance] : templates) {
+        const BitmapPtr picture = LoadResourceBitmap(id);
+        Point hit;
+        ColourTolerance = colourTolerance;
+        if (picture && FindTemplate(&screen, picture.get(), hit)) {
+            frame = Point{hit.x - practice::kAnchorX, hit.y - practice::kAnchorY};
+            break;
+        }
+    }
+    ColourTolerance = tolerance;
+    return frame;
+}
+
+void PracticeBrowser::ClickAt(Point screen) {
+    if (!m_platform) return;
+    m_platform->SetCursorPos(screen);
+    m_platform->SendInput(
+        {InputRecord::Mouse(InputFlags::kMouseLeftDown), InputRecord::Mouse(InputFlags::kMouseLeftUp)});
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ChildProcess.h"
+#include "XServer.h"
+#include "platform/Bitmap.h"
+#include "platform/Platform.h"
+
+class X11Platform;
+
+// The practice page's state as its title shows it:
+//   "Vexlo · score S · rounds R · shots N · tokens T · screen start|play|roundover|bonus"
+// (the browser may append its own name after it).
+struct GameTitle {
+    int score = 0;
+    int rounds = 0;
+    int shots = 0;
+    int tokens = 0;
+    std::string screen;
+
+    static std::optional<GameTitle> Parse(std::string_view title);
+};
+
+// A desktop for end-to-end tests: a private Xvfb of 1920 x 1200 x 24 with openbox, wenzo-practice
+// serving the page, and Chromium showing it in a real window. Every program is stopped by its id
+// when the object goes; their logs, and any screenshots saved, stay in the artefact folder.
+class PracticeBrowser {
+public:
+    static constexpr int kScreenWidth = 1920;
+    static constexpr int kScreenHeight = 1200;
+
+    // artefacts: a folder in the build tree, emptied first.
+    explicit PracticeBrowser(std::string artefacts);
+    ~PracticeBrowser();
+    PracticeBrowser(const PracticeBrowser&) = delete;
+    PracticeBrowser& operator=(const PracticeBrowser&) = delete;
+
+    // Why the tests cannot run here (a program is not installed); empty when they can.
+    static std::string MissingPrograms();
+
+    // Starts everything and waits until the page shows the game; query is the page's address
+    // options ("seed=7"). False with a reason otherwise.
+    bool Start(const std::string& query, std::string* error);
+    void Stop();
+
+    const std::string& DisplayName() const;
+    X11Platform& Platform() { return *m_platform; }
+    const std::string& Artefacts() const { return m_artefacts; }
+    const std::string& PageUrl() const { return m_url; }
+
+    // The browser window showing the page (found by its title), or 0.
+    WindowHandle BrowserWindow();
+    std::optional<GameTitle> ReadTitle();
+    // Polls the title until the condition holds; the last title read is kept in last.
+    bool WaitForTitle(const std::function<bool(const GameTitle&)>& condition, std::chrono::milliseconds timeout,
+                      GameTitle* last = nullptr);
+
+    Bitmap Screenshot();
+    // Saves a picture into the artefact folder as name.bmp; returns its path.
+    std::string Save(const Bitmap& picture, const std::string& name) const;
+    // Top-left corner of the game's frame on the screen, found by the game-area marker (or the
+    // fallback skin's emblem).
+    static std::optional<Point> FindGameFrame(const Bitmap& screen);
+
+    // A left click at a screen point through XTest.
+    void ClickAt(Point screen);
+
+private:
+    std::string m_artefacts;
+    std::string m_profile;
+    std::string m_url;
+    std::unique_ptr<XServer> m_server;
+    std::unique_ptr<X11Platform> m_platform;
+    ChildProcess m_practice;
+    ChildProcess m_chromium;
+};
