@@ -1,6 +1,7 @@
 #include "PracticeArt.h"
 
 #include <array>
+#include <string>
 
 namespace practice {
 
@@ -55,6 +56,179 @@ Glyph TokenTwo() {
     return g;
 }
 
+// The token face's other digits, drawn in the 2's one-pixel strokes. Seven-segment shapes in one-pixel
+// strokes are too alike for the token set's loose matching (an 8 passes as the 0 before it), so these
+// keep each digit clear of every entry tried before its own.
+// clang-format off
+const char* const kTokenDigits[10][15] = {
+    {  // 0
+        "...#####...",
+        ".##.....##.",
+        ".#.......#.",
+        "#.........#",
+        "#.........#",
+        "#.........#",
+        "#.........#",
+        "#.........#",
+        "#.........#",
+        "#.........#",
+        "#.........#",
+        "#.........#",
+        ".#.......#.",
+        ".##.....##.",
+        "...#####...",
+    },
+    {  // 1
+        ".#",
+        "##",
+        ".#",
+        ".#",
+        ".#",
+        ".#",
+        ".#",
+        ".#",
+        ".#",
+        ".#",
+        ".#",
+        ".#",
+        ".#",
+        ".#",
+    },
+    {},  // the 2 is TokenTwo
+    {  // 3
+        ".######.",
+        "#......#",
+        ".......#",
+        ".......#",
+        ".......#",
+        "......#.",
+        "..####..",
+        "......#.",
+        ".......#",
+        ".......#",
+        ".......#",
+        ".......#",
+        "#......#",
+        "#......#",
+        ".######.",
+    },
+    {  // 4
+        ".......#...",
+        "......##...",
+        ".....#.#...",
+        "....#..#...",
+        "...#...#...",
+        "..#....#...",
+        ".#.....#...",
+        "#......#...",
+        "###########",
+        ".......#...",
+        ".......#...",
+        ".......#...",
+        ".......#...",
+        ".......#...",
+        ".......#...",
+    },
+    {  // 5
+        "#########",
+        "#........",
+        "#........",
+        "#........",
+        "#........",
+        "#.#####..",
+        "##.....#.",
+        "........#",
+        "........#",
+        "........#",
+        "........#",
+        "........#",
+        "#.......#",
+        ".#.....#.",
+        "..#####..",
+    },
+    {  // 6
+        "...#####..",
+        "..#.......",
+        ".#........",
+        "#.........",
+        "#.........",
+        "#.........",
+        "#..#####..",
+        "#.#.....#.",
+        "##.......#",
+        "#........#",
+        "#........#",
+        "#........#",
+        ".#.......#",
+        "..#.....#.",
+        "...#####..",
+    },
+    {  // 7
+        "#########",
+        "........#",
+        ".......#.",
+        ".......#.",
+        "......#..",
+        "......#..",
+        ".....#...",
+        ".....#...",
+        "....#....",
+        "....#....",
+        "...#.....",
+        "...#.....",
+        "..#......",
+        "..#......",
+        "..#......",
+    },
+    {  // 8
+        "..######..",
+        ".#......#.",
+        ".#......#.",
+        ".#......#.",
+        ".#......#.",
+        "..#....#..",
+        "...####...",
+        "..#....#..",
+        ".#......#.",
+        "#........#",
+        "#........#",
+        "#........#",
+        "#........#",
+        ".#......#.",
+        "..######..",
+    },
+    {  // 9
+        "..#####...",
+        ".#.....#..",
+        "#.......#.",
+        "#........#",
+        "#........#",
+        "#........#",
+        ".#......##",
+        "..######.#",
+        ".........#",
+        ".........#",
+        ".........#",
+        "........#.",
+        ".......#..",
+        "......#...",
+        "..####....",
+    },
+};
+// clang-format on
+
+Glyph TokenDigit(int digit) {
+    const char* const* rows = kTokenDigits[digit];
+    int height = 0;
+    while (height < 15 && rows[height] != nullptr) ++height;
+    const int width = static_cast<int>(std::char_traits<char>::length(rows[0]));
+    Glyph g = MakeGlyph(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (rows[y][x] == '#') Set(g, x, y);
+    return g;
+}
+
 // Segment digits: a-g as on a seven-segment display, with rounded outer corners.
 Glyph SegmentDigit(int digit, int width, int height, int stroke) {
     static const uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
@@ -95,8 +269,6 @@ struct FaceSize {
 };
 
 // Sizes per digit 0..9.
-constexpr FaceSize kTokenSizes[10] = {{15, 11}, {14, 2},  {14, 9}, {15, 8},  {15, 11},
-                                      {15, 9},  {15, 10}, {15, 9}, {15, 10}, {15, 10}};
 constexpr FaceSize kScoreLargeSizes[10] = {{16, 11}, {16, 4},  {16, 10}, {16, 8}, {16, 10},
                                            {16, 9},  {16, 10}, {16, 9},  {17, 9}, {17, 10}};
 constexpr FaceSize kCaptionSizes[10] = {{13, 6}, {12, 4}, {13, 7}, {13, 6}, {13, 8},
@@ -132,8 +304,7 @@ Glyph DigitGlyph(DigitFace face, int digit) {
     digit = ((digit % 10) + 10) % 10;
     switch (face) {
         case DigitFace::Tokens:
-            if (digit == 2) return TokenTwo();
-            return SegmentDigit(digit, kTokenSizes[digit].width, kTokenSizes[digit].height, 1);
+            return digit == 2 ? TokenTwo() : TokenDigit(digit);
         case DigitFace::ScoreLarge:
             return SegmentDigit(digit, kScoreLargeSizes[digit].width, kScoreLargeSizes[digit].height, 2);
         case DigitFace::ScoreSmall:

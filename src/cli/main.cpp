@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/GlyphsCommand.h"
 #include "cli/ReadCommand.h"
 #include "cli/SolveCommand.h"
 
@@ -17,6 +18,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"solve", RunSolveCommand, "best shot and action list for a board text"},
     {"read", RunReadCommand, "find the game in a screenshot and read its board"},
+    {"glyphs", RunGlyphsCommand, "dump the glyphs of a screenshot's rectangle as glyph-table entries"},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -7,6 +7,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Platform.h"
+#include "recog/TextRecog.h"
 #include "screen/RegionRect.h"
 #include "screen/WindowDiscovery.h"
 
@@ -40,8 +41,6 @@ extern GameAreaSearchState GameAreaSearch;
 // Replaces WindowSnapshot with a capture of the game window's outer rectangle from the screen.
 // False (and no snapshot) when the window has no rectangle.
 bool RefreshWindowSnapshot(WindowHandle game);
-
-class TextRecog;
 
 // The game as the program sees it: which window shows it, where the game area is inside that
 // window, and what the board shows. One instance for the run, owned by the main window.
@@ -94,6 +93,11 @@ public:
     // Also narrows marker region 3 around the bar it finds.
     char ReadRoundOver();
 
+    // The round-over screen's counter read as the tokens earned (glyph set 2001) or as the round's
+    // score (set 2002); 0 when it does not read (GameScreenCounters.cpp).
+    int32_t ReadRoundTokens();
+    int32_t ReadRoundScore();
+
     WindowHandle GameWindow() const { return m_hGame; }
     Point Anchor() const { return {m_nAnchorX, m_nAnchorY}; }
     const RegionRect& MarkerRegion(int index) const { return m_rcMarkerRegion[index & 7]; }
@@ -118,4 +122,5 @@ private:
     std::string m_sSnapshot;
     BitmapPtr m_boardPicture;
     uint32_t m_nBoardPictureCount = 0;
+    TextRecog m_textRecog;
 };
