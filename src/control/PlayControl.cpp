@@ -361,9 +361,9 @@ void PlayControl::UpdateCounters(const std::string& text) {
         if (!MarkerInLeftThird) {
             ++m_rounds;
         }
-        int32_t earned = m_readTokens ? m_readTokens() : 0;
+        int32_t earned = m_readTokens ? m_readTokens() : m_screen.ReadRoundTokens();
         earned = earned < 0 ? 0 : earned;
-        int32_t score = m_readScore ? m_readScore() : 0;
+        int32_t score = m_readScore ? m_readScore() : m_screen.ReadRoundScore();
         score = score < 0 ? 0 : score;
         if (score > m_highScore) {
             m_highScore = score;
@@ -388,8 +388,7 @@ void PlayControl::AppendStatsLine(int32_t score, int32_t earned) {
     if (file == nullptr) {
         return;
     }
-    std::fprintf(file, "%s,%d,%d,%d,%d,%d\n", IsoTimeNow().c_str(), static_cast<int>(m_rounds),
-                 static_cast<int>(score), static_cast<int>(earned), static_cast<int>(m_highScore),
-                 static_cast<int>(m_tokens));
+    std::fprintf(file, "%s,%d,%d,%d,%d,%d\n", IsoTimeNow().c_str(), static_cast<int>(m_rounds), static_cast<int>(score),
+                 static_cast<int>(earned), static_cast<int>(m_highScore), static_cast<int>(m_tokens));
     std::fclose(file);
 }

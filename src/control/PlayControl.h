@@ -37,8 +37,8 @@ public:
 
     // Timer 103 hides the window into the tray; the main window does that.
     void SetTrayTimerHook(std::function<void()> hook) { m_trayHook = std::move(hook); }
-    // The round's numbers as printed on the round-over screen (tokens earned, score); a negative
-    // value counts as 0. Without readers both read 0.
+    // Other readers of the round's numbers on the round-over screen (tokens earned, score) than the
+    // game screen's glyph readers, for tests; a negative value counts as 0.
     void SetCounterReaders(std::function<int32_t()> readTokens, std::function<int32_t()> readScore);
 
     // Arms the monitoring timer (104, 500 ms) and the one-shot enabling of the elapsed time (108,

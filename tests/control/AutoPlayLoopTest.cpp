@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -76,12 +77,23 @@ TEST_F(AutoPlayLoop, PlaysRoundAfterRoundFromTheStartScreenAndCountsThem) {
     ASSERT_EQ(Game().GetScreen(), Screen::Start);
     ASSERT_NO_FATAL_FAILURE(StartAutoPlay());
 
-    const bool threeRounds =
-        RunUntil([&] { return control.Rounds() >= 3 && Game().GetScreen() == Screen::Play; }, 10 * 60 * 1000, 1000);
+    int bestScore = 0;
+    const bool threeRounds = RunUntil(
+        [&] {
+            if (Game().GetScreen() == Screen::RoundOver || Game().GetScreen() == Screen::Bonus) {
+                bestScore = std::max(bestScore, Game().Score());
+            }
+            return control.Rounds() >= 3 && Game().GetScreen() == Screen::Play;
+        },
+        10 * 60 * 1000, 250);
     ASSERT_TRUE(threeRounds) << "rounds " << Game().Rounds() << " counted " << control.Rounds();
     EXPECT_TRUE(AutoPlayOn);
     EXPECT_EQ(control.Rounds(), Game().Rounds());
     EXPECT_EQ(view.label[2], "Rounds: " + std::to_string(Game().Rounds()));
+    // The round-over screen prints the score here; the tokens face reads nothing.
+    EXPECT_EQ(control.HighScore(), bestScore);
+    EXPECT_EQ(view.label[3], "HiScore: " + std::to_string(bestScore));
+    EXPECT_EQ(control.Tokens(), 0);
     EXPECT_TRUE(ClickedIn(desktop, FrameOrigin(), practice::kSideButtonRegion));
     EXPECT_TRUE(ClickedIn(desktop, FrameOrigin(), practice::kArrowButtonRegion));
     EXPECT_GT(Game().Shots(), 10);
@@ -104,12 +116,17 @@ TEST_F(AutoPlayLoop, PlaysRoundAfterRoundFromTheStartScreenAndCountsThem) {
 TEST_F(AutoPlayLoop, NeverStopWithoutPlayAgainStopsAtTheFirstRoundOver) {
     PlayTime = 6;
     AlwaysPlayAgain = false;
-    OpenGame(ShortRounds());
+    practice::GameOptions options = ShortRounds();
+    options.counter = practice::CounterFace::Tokens;
+    OpenGame(options);
     ASSERT_NO_FATAL_FAILURE(StartAutoPlay());
     ASSERT_TRUE(RunUntil([] { return !AutoPlayOn; }, 5 * 60 * 1000, 1000));
     EXPECT_EQ(Game().GetScreen(), Screen::RoundOver);
     EXPECT_EQ(Game().Rounds(), 1);
     EXPECT_EQ(control.Rounds(), 1);
+    EXPECT_EQ(control.Tokens(), Game().Tokens()) << "read from the tokens face";
+    EXPECT_GT(control.Tokens(), 0);
+    EXPECT_EQ(control.HighScore(), 0);
     EXPECT_FALSE(view.faces.back());
     EXPECT_FALSE(AlwaysPlayAgain);
 }
