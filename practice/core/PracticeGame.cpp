@@ -91,8 +91,9 @@ void PracticeGame::Click(int x, int y) {
             if (kSideButtonRegion.Contains(x, y)) m_screen = Screen::Play;
             break;
         case Screen::Play:
-            // Aim points above the playfield's top (a bank shot planned high on a wall) still count.
-            if (x >= kPlayfield.x1 && x <= kPlayfield.x2 && y >= 0 && y <= kPlayfield.y2) Fire(x, y);
+            // Any aim point above the launcher counts, as in the browser game: above the playfield (a bank
+            // shot planned high on a wall) or low beside the launcher.
+            if (x >= kPlayfield.x1 && x <= kPlayfield.x2 && y >= 0 && y < kLauncherY) Fire(x, y);
             break;
         case Screen::RoundOver:
             if (kRoundOverRegion.Contains(x, y) || kPlayAgainButton.Contains(x, y)) m_screen = Screen::Bonus;

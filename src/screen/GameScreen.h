@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/Platform.h"
@@ -77,6 +78,13 @@ public:
     std::string BuildSnapshot();
     // Fills the engine board's pieces and launcher piece; does nothing (false) while a search runs.
     bool ReadPieces();
+
+    // Plays an action list: {i} presses marker region i, {x, y} aims at the point and fires, {} does
+    // nothing. Paced by PlaySpeed; the play-control flags are read before every element, and while
+    // auto-play runs nothing is sent unless the game window is in front. Always true.
+    bool PlayActions(const std::vector<int32_t>& actions);
+    // One press of the space bar, only while the game window is the foreground window.
+    void PressSpace();
 
     // "X" when the marker is seen in its region, else ".".
     char ReadArrowButton();

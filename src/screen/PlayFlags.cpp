@@ -1,0 +1,4 @@
+#include "screen/PlayFlags.h"
+
+bool AutoPlayOn = false;
+bool SingleShot = false;

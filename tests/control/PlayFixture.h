@@ -1,0 +1,247 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "PracticeRenderer.h"
+#include "PracticeWindow.h"
+#include "control/MainDialogView.h"
+#include "control/PlayControl.h"
+#include "control/StatsLogPath.h"
+#include "control/VirtualTimerHost.h"
+#include "engine/Engine.h"
+#include "engine/SolverRun.h"
+#include "platform/sim/SimDesktop.h"
+#include "screen/GameScreen.h"
+#include "screen/PlayFlags.h"
+#include "settings/Settings.h"
+
+// The main window as the play control sees it, recording what it is asked to show.
+class RecordingView : public MainDialogView {
+public:
+    bool SetLabelText(int slot, const std::string& text, bool invalidate) override {
+        if (slot < 0 || slot > 4) {
+            return false;
+        }
+        labels.emplace_back(slot, text);
+        label[slot] = text;
+        invalidated = invalidated && invalidate;
+        return true;
+    }
+    void SetAutoPlayButton(bool on) override { faces.push_back(on); }
+    bool IsExpanded() const override { return true; }
+    void DisplaySetBoard(const std::string& text) override { boards.push_back(text); }
+    void DisplaySetHint(const std::vector<int32_t>& list) override { hints.push_back(list); }
+    bool IsOverAutoPlayButton(Point screen) override { return autoPlayButton.Contains(screen); }
+
+    std::vector<std::pair<int, std::string>> labels;
+    std::string label[5];
+    bool invalidated = true;
+    std::vector<bool> faces;
+    std::vector<std::string> boards;
+    std::vector<std::vector<int32_t>> hints;
+    Rect autoPlayButton{1700, 900, 1800, 940};
+};
+
+// The simulated desktop, counting the activations the program asks for.
+class PlayDesktop : public SimDesktop {
+public:
+    bool SetForegroundWindow(WindowHandle w) override {
+        ++activations;
+        return SimDesktop::SetForegroundWindow(w);
+    }
+    int activations = 0;
+};
+
+// Draws the practice window's frames once per visible state of the game instead of once per
+// capture, so that long stretches of play stay fast under the sanitizers. The picture is the
+// window's own: its browser chrome as first drawn, with the renderer's frame over it.
+class FrameCache {
+public:
+    FrameCache(SimDesktop& desktop, PracticeWindow& window) : m_window(window) {
+        m_base = desktop.RenderWindow(window.Handle());
+        desktop.SetPixels(window.Handle(), [this](Bitmap& canvas) { Paint(canvas); });
+    }
+
+private:
+    std::vector<int> Key() const {
+        const practice::PracticeGame& g = m_window.Game();
+        if (g.CurrentFlight().active || !g.Effects().empty()) {
+            return {};
+        }
+        std::vector<int> key = {static_cast<int>(g.GetScreen()),
+                                g.LauncherKind(),
+                                g.NextKind(),
+                                g.Score(),
+                                g.RoundTokens(),
+                                g.Tokens(),
+                                g.Rounds(),
+                                g.Shots(),
+                                g.ShotsUntilDrop(),
+                                g.BoardCleared() ? 1 : 0,
+                                g.EvenRowsShifted() ? 1 : 0,
+                                static_cast<int>(g.AimX() * 1e6f),
+                                static_cast<int>(g.AimY() * 1e6f)};
+        for (int row = 0; row < practice::kRows; ++row) {
+            for (int column = 0; column < practice::kColumns; ++column) {
+                key.push_back(g.Kind(row, column));
+            }
+        }
+        return key;
+    }
+    void Paint(Bitmap& canvas) {
+        const std::vector<int> key = Key();
+        if (key.empty() || key != m_key || m_frame.Width() != canvas.Width() || m_frame.Height() != canvas.Height()) {
+            m_frame = m_base;
+            const Point o = m_window.GameOrigin();
+            practice::PracticeRenderer::Render(
+                m_window.Game(), {m_frame.Data(), m_frame.Width(), m_frame.Height(), m_frame.Width(), o.x, o.y});
+            m_key = key;
+        }
+        if (canvas.Width() == m_frame.Width() && canvas.Height() == m_frame.Height()) {
+            std::copy(m_frame.Data(), m_frame.Data() + static_cast<std::size_t>(m_frame.Width()) * m_frame.Height(),
+                      canvas.Data());
+        }
+    }
+
+    PracticeWindow& m_window;
+    Bitmap m_base;
+    Bitmap m_frame;
+    std::vector<int> m_key;
+};
+
+// Waits in real time for the solver's worker; on virtual time a search then always ends within the
+// first sleep after it started, so runs are deterministic.
+inline void WaitForSolver() {
+    while (Solver().Thinking.load(std::memory_order_acquire)) {
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+}
+
+// An absolute pointer position as SendInput carries it.
+inline int32_t Normalised(int value, int extent) {
+    return static_cast<int32_t>((65535.0 / (extent - 1)) * value);
+}
+
+inline void ResetPlayState() {
+    WaitForSolver();
+    GameScreen::ResetProcessState();
+    Solver().Reset();
+    AutoPlayOn = false;
+    SingleShot = false;
+    PlaySpeed = 2;
+    AlwaysHint = false;
+    AlwaysPlayAgain = true;
+    PlayTime = 6;
+    SetStatsLogPath({});
+}
+
+// The play control wired as the main window wires it, on the simulated desktop and virtual time:
+// every timer goes to PlayControl::OnTimer, except test timers (ids from 900) that run a test's
+// action in the middle of the play.
+class PlayTest : public testing::Test {
+protected:
+    PlayTest() {
+        SetCurrentPlatform(&desktop);
+        SetCurrentTimerHost(&timers);
+        ResetPlayState();
+        std::srand(12345);
+        desktop.SetSleepHook([](uint32_t) { WaitForSolver(); });
+        timers.SetHandler([this](int id) {
+            fired.emplace_back(id, control.m_bReady);
+            if (id >= 900) {
+                timers.KillTimer(id);
+                testActions[id]();
+            } else {
+                control.OnTimer(id);
+            }
+        });
+    }
+    ~PlayTest() override {
+        timers.SetHandler({});
+        CloseGame();
+        desktop.SetSleepHook({});
+        ResetPlayState();
+        SetCurrentTimerHost(nullptr);
+        SetCurrentPlatform(nullptr);
+    }
+
+    void OpenGame(practice::GameOptions options = {}) {
+        frames.reset();
+        game = std::make_unique<PracticeWindow>(desktop, options);
+        frames = std::make_unique<FrameCache>(desktop, *game);
+    }
+    void CloseGame() {
+        frames.reset();
+        game.reset();
+    }
+    practice::PracticeGame& Game() { return game->Game(); }
+    void StartMonitoring() { control.Start(); }
+    // Runs a test action at a virtual time from now.
+    void At(uint32_t ms, std::function<void()> action) {
+        const int id = 900 + static_cast<int>(testActions.size());
+        testActions[id] = std::move(action);
+        timers.SetTimer(id, ms);
+    }
+    // Runs in steps until the condition holds or the time is up; true when it held.
+    bool RunUntil(const std::function<bool()>& done, uint32_t limitMs, uint32_t stepMs = 100) {
+        for (uint32_t t = 0; t < limitMs; t += stepMs) {
+            if (done()) {
+                return true;
+            }
+            timers.RunFor(stepMs);
+        }
+        return done();
+    }
+    // Screen position of a point in the game window.
+    Point ScreenOf(Point window) {
+        Rect r;
+        desktop.WindowRect(game->Handle(), r);
+        return {r.left + window.x, r.top + window.y};
+    }
+    // A frame position of the practice game in window coordinates.
+    Point FrameToWindow(int x, int y) const {
+        const Point o = game->GameOrigin();
+        return {o.x + x, o.y + y};
+    }
+    // The user clicks into the game by hand.
+    void UserClick(Point window) {
+        desktop.SetCursorPos(ScreenOf(window));
+        desktop.SendInput(
+            {InputRecord::Mouse(InputFlags::kMouseLeftDown), InputRecord::Mouse(InputFlags::kMouseLeftUp)});
+    }
+    // Locates the game area as the monitoring cycle would (one search region per call).
+    bool Locate() {
+        for (int i = 0; i < 7; ++i) {
+            if (screen.LocateGameArea()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void StartPlaying() {
+        UserClick(FrameToWindow(practice::kSideButtonRegion.x1 + 10, practice::kSideButtonRegion.y1 + 10));
+        ASSERT_EQ(Game().GetScreen(), practice::Screen::Play);
+    }
+    int Clicks() const { return static_cast<int>(desktop.ClickPoints().size()); }
+
+    PlayDesktop desktop;
+    VirtualTimerHost timers;
+    RecordingView view;
+    GameScreen screen;
+    Engine engine;
+    PlayControl control{view, screen, engine};
+    std::unique_ptr<PracticeWindow> game;
+    std::unique_ptr<FrameCache> frames;
+    std::vector<std::pair<int, bool>> fired;
+    std::map<int, std::function<void()>> testActions;
+};
