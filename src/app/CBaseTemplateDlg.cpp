@@ -216,8 +216,8 @@ bool CBaseTemplateDlg::StartUp() {
     PlayStartupSound();
     Step("sound");
 
-    m_bElapsedEnabled = false;
-    m_bReady = true;
+    m_playControl.m_bElapsedEnabled = false;
+    m_playControl.m_bReady = true;
     Step("ready");
 
     SetLabelText(2, QStringLiteral("Rounds: 0"), true);
@@ -414,9 +414,9 @@ intptr_t CBaseTemplateDlg::OnTrayNotify(uintptr_t wParam, intptr_t lParam) {
 
 // --- commands ---
 
-void CBaseTemplateDlg::OnAutoPlay() {}
-void CBaseTemplateDlg::OnShowHint() {}
-void CBaseTemplateDlg::OnPlayHint() {}
+void CBaseTemplateDlg::OnAutoPlay() { m_playControl.OnAutoPlay(); }
+void CBaseTemplateDlg::OnShowHint() { m_playControl.OnShowHint(); }
+void CBaseTemplateDlg::OnPlayHint() { m_playControl.OnPlayHint(); }
 
 void CBaseTemplateDlg::OnCollapse() {
     m_nCollapseOffset = kCollapseOffset;
@@ -482,7 +482,7 @@ void CBaseTemplateDlg::OnAppExit() {
 
 // --- work of other modules ---
 
-void CBaseTemplateDlg::OnPlayTimer(int) {}
+void CBaseTemplateDlg::OnPlayTimer(int id) { m_playControl.OnTimer(id); }
 
 void CBaseTemplateDlg::OnTrayTimer() {
     CurrentTimerHost().KillTimer(kTrayTimer);
@@ -525,7 +525,32 @@ void CBaseTemplateDlg::SetAutoPlayButton(bool on) {
     CSkinDialog::SetAutoPlayButton(on);
 }
 
+namespace {
+QImage ToImage(const Bitmap& bitmap) {
+    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            row[x] = 0xFF000000u | bitmap.ColourAt(x, y);
+        }
+    }
+    return image;
+}
+}  // namespace
+
 void CBaseTemplateDlg::DisplaySetBoard(const std::string& snapshotText) {
+    // The display draws the game screen's pictures; hand over the ones that are new.
+    m_display.SetPlayfieldRect(PlayfieldRect.x1, PlayfieldRect.y1, PlayfieldRect.x2, PlayfieldRect.y2);
+    if (m_screen.BoardPictureCount() != m_nShownBoardPicture && m_screen.BoardPicture()) {
+        m_nShownBoardPicture = m_screen.BoardPictureCount();
+        m_display.SetBoardPicture(ToImage(*m_screen.BoardPicture()));
+    }
+    for (size_t i = 0; i < MarkerPictures.size(); ++i) {
+        if (!m_shownMarkerPictures[i] && MarkerPictures[i]) {
+            m_shownMarkerPictures[i] = true;
+            m_display.SetMarkerPicture(static_cast<int>(i), ToImage(*MarkerPictures[i]));
+        }
+    }
     m_display.SetBoard(snapshotText);
 }
 

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QRect>
 #include <QSize>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "app/MessageMap.h"
 #include "control/MainDialogView.h"
+#include "control/PlayControl.h"
 #include "engine/Engine.h"
 #include "screen/GameScreen.h"
 #include "ticker/StatusBarTicker.h"
@@ -95,12 +97,9 @@ public:
     // The start-up sound's file, empty when none was started.
     const std::string& StartupSoundPath() const { return m_startupSoundPath; }
 
-    // Show Hint and Play Hint act only while this is set; an auto-play step clears it around shots.
-    bool m_bReady = true;
-    // Set one minute after start-up; until then the elapsed play time is not shown.
-    bool m_bElapsedEnabled = false;
-    // When the running auto-play started; zero until then.
-    std::chrono::system_clock::time_point m_autoPlayStart{};
+    // The monitoring cycle, the play commands and auto-play. It keeps the window's m_bReady,
+    // m_bElapsedEnabled and m_autoPlayStart, so that it runs the same on virtual time in tests.
+    PlayControl& Control() { return m_playControl; }
 
 protected:
     bool OnInitDialog() override;
@@ -165,6 +164,10 @@ private:
     Engine m_engine;
     GameScreen m_screen;
     WenzoDisplay m_display;
+    PlayControl m_playControl{*this, m_screen, m_engine};
+    // What the board display last took from the game screen, so each picture is converted once.
+    uint32_t m_nShownBoardPicture = 0;
+    std::array<bool, 8> m_shownMarkerPictures{};
     QIcon m_hIcon;
     QIcon m_hTestPlayIcon;
     QIcon m_hBrowseIcon;

@@ -69,5 +69,8 @@ int main(int argc, char** argv) {
         wenzo.InitInstance();
     }
     SetCurrentPlatform(nullptr);
-    return 0;
+    // Detached workers (a news download, a shot search) may still run: end without the exit-time
+    // clean-ups of the network and TLS libraries and of the engine's state that they use.
+    std::fflush(nullptr);
+    std::quick_exit(0);
 }

@@ -78,6 +78,8 @@ protected:
         std::string tmpl = (std::filesystem::temp_directory_path() / "wenzo-app-XXXXXX").string();
         folder = ::mkdtemp(tmpl.data());
         CConfig::SetConfigPath((folder / "Zolvane.ini").string());
+        // A news address that fails at once: no download may still run when the test program ends.
+        SetTickerUrl("http://127.0.0.1:9/tickertext/ticker.txt");
         SetCurrentPlatform(&desktop);
         SetCurrentTimerHost(&timers);
     }
@@ -166,8 +168,8 @@ TEST_F(MainWindow, StartsUpInOrderWithTheFirstLabelsAndTimers) {
     EXPECT_EQ(w.LabelText(2), QStringLiteral("Rounds: 0"));
     EXPECT_EQ(w.LabelText(3), QStringLiteral("HiScore: 0"));
     EXPECT_EQ(w.LabelText(4), QString());
-    EXPECT_TRUE(w.m_bReady);
-    EXPECT_FALSE(w.m_bElapsedEnabled);
+    EXPECT_TRUE(w.Control().m_bReady);
+    EXPECT_FALSE(w.Control().m_bElapsedEnabled);
     EXPECT_TRUE(w.Expanded());
     EXPECT_FALSE(w.BigIcon().isNull());
     EXPECT_FALSE(w.TestPlayIcon().isNull());
@@ -548,6 +550,8 @@ TEST_F(MainWindow, AMenuBarSitsAboveTheSkinAndMovesEverythingDown) {
 }
 
 TEST_F(MainWindow, TheApplicationRunsTheWindowUntilExitEvenWhileItIsHidden) {
+    // No news download: its worker would still be inside the TLS library when the test program ends.
+    desktop.SetKeyDown(VirtualKey::kControl, true);
     CBaseTemplateApp app;
     app.SetStartupProblem("no input can be sent on this desktop");
     QString status;
