@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "PracticeFrameCache.h"
 #include "PracticeRenderer.h"
 #include "PracticeWindow.h"
 #include "control/MainDialogView.h"
@@ -60,63 +61,6 @@ public:
         return SimDesktop::SetForegroundWindow(w);
     }
     int activations = 0;
-};
-
-// Draws the practice window's frames once per visible state of the game instead of once per
-// capture, so that long stretches of play stay fast under the sanitizers. The picture is the
-// window's own: its browser chrome as first drawn, with the renderer's frame over it.
-class FrameCache {
-public:
-    FrameCache(SimDesktop& desktop, PracticeWindow& window) : m_window(window) {
-        m_base = desktop.RenderWindow(window.Handle());
-        desktop.SetPixels(window.Handle(), [this](Bitmap& canvas) { Paint(canvas); });
-    }
-
-private:
-    std::vector<int> Key() const {
-        const practice::PracticeGame& g = m_window.Game();
-        if (g.CurrentFlight().active || !g.Effects().empty()) {
-            return {};
-        }
-        std::vector<int> key = {static_cast<int>(g.GetScreen()),
-                                g.LauncherKind(),
-                                g.NextKind(),
-                                g.Score(),
-                                g.RoundTokens(),
-                                g.Tokens(),
-                                g.Rounds(),
-                                g.Shots(),
-                                g.ShotsUntilDrop(),
-                                g.BoardCleared() ? 1 : 0,
-                                g.EvenRowsShifted() ? 1 : 0,
-                                static_cast<int>(g.AimX() * 1e6f),
-                                static_cast<int>(g.AimY() * 1e6f)};
-        for (int row = 0; row < practice::kRows; ++row) {
-            for (int column = 0; column < practice::kColumns; ++column) {
-                key.push_back(g.Kind(row, column));
-            }
-        }
-        return key;
-    }
-    void Paint(Bitmap& canvas) {
-        const std::vector<int> key = Key();
-        if (key.empty() || key != m_key || m_frame.Width() != canvas.Width() || m_frame.Height() != canvas.Height()) {
-            m_frame = m_base;
-            const Point o = m_window.GameOrigin();
-            practice::PracticeRenderer::Render(
-                m_window.Game(), {m_frame.Data(), m_frame.Width(), m_frame.Height(), m_frame.Width(), o.x, o.y});
-            m_key = key;
-        }
-        if (canvas.Width() == m_frame.Width() && canvas.Height() == m_frame.Height()) {
-            std::copy(m_frame.Data(), m_frame.Data() + static_cast<std::size_t>(m_frame.Width()) * m_frame.Height(),
-                      canvas.Data());
-        }
-    }
-
-    PracticeWindow& m_window;
-    Bitmap m_base;
-    Bitmap m_frame;
-    std::vector<int> m_key;
 };
 
 // Waits in real time for the solver's worker; on virtual time a search then always ends within the
@@ -178,7 +122,7 @@ protected:
     void OpenGame(practice::GameOptions options = {}) {
         frames.reset();
         game = std::make_unique<PracticeWindow>(desktop, options);
-        frames = std::make_unique<FrameCache>(desktop, *game);
+        frames = std::make_unique<PracticeFrameCache>(desktop, *game);
     }
     void CloseGame() {
         frames.reset();
@@ -241,7 +185,7 @@ protected:
     Engine engine;
     PlayControl control{view, screen, engine};
     std::unique_ptr<PracticeWindow> game;
-    std::unique_ptr<FrameCache> frames;
+    std::unique_ptr<PracticeFrameCache> frames;
     std::vector<std::pair<int, bool>> fired;
     std::map<int, std::function<void()>> testActions;
 };
