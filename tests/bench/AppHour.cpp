@@ -116,6 +116,12 @@ int main(int argc, char** argv) {
         bitmapsFirstMinute = Bitmap::LiveCount();
         for (int m = 1; m < minutes; ++m) {
             timers.RunFor(60000);
+            // The simulated desktop keeps every input for tests to look at; that record is not the program's.
+            desktop.ClearInputLog();
+            if ((m + 1) % 10 == 0) {
+                std::printf("minute %d: resident %.1f MiB, live bitmaps %ld\n", m + 1, ReadMemory().rssKiB / 1024.0,
+                            Bitmap::LiveCount());
+            }
         }
         rounds = window.Control().Rounds();
     }
