@@ -28,33 +28,6 @@ namespace {
 
 using practice::Screen;
 
-// Rounds that end within a few minutes of play.
-practice::GameOptions ShortRounds(uint32_t seed = 3) {
-    practice::GameOptions options;
-    options.seed = seed;
-    options.startRows = 7;
-    options.shotsPerDrop = 3;
-    return options;
-}
-
-std::vector<std::string> ReadLines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::vector<std::string> Split(const std::string& line) {
-    std::vector<std::string> fields;
-    std::stringstream in(line);
-    for (std::string field; std::getline(in, field, ',');) {
-        fields.push_back(field);
-    }
-    return fields;
-}
-
 // True when the hint mark's own pixels (all but its white, transparent ones) sit centred on p.
 bool MarkShownAt(const QImage& display, QPoint p) {
     const QImage mark = ResourceImage(158).convertToFormat(QImage::Format_RGB32);

@@ -13,33 +13,6 @@ namespace {
 
 using practice::Screen;
 
-// Rounds that end within a few minutes of play: a full board that comes down after every shot.
-practice::GameOptions ShortRounds(uint32_t seed = 3) {
-    practice::GameOptions options;
-    options.seed = seed;
-    options.startRows = 7;
-    options.shotsPerDrop = 3;
-    return options;
-}
-
-std::vector<std::string> ReadLines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::vector<std::string> Split(const std::string& line) {
-    std::vector<std::string> fields;
-    std::stringstream in(line);
-    for (std::string field; std::getline(in, field, ',');) {
-        fields.push_back(field);
-    }
-    return fields;
-}
-
 bool ClickedIn(const SimDesktop& desktop, Point origin, practice::Rect region) {
     for (const Point p : desktop.ClickPoints()) {
         if (p.x >= origin.x + region.x1 && p.x < origin.x + region.x2 && p.y >= origin.y + region.y1 &&

@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -62,6 +64,33 @@ public:
     }
     int activations = 0;
 };
+
+// Rounds that end within a few minutes of play: a full board that comes down after every shot.
+inline practice::GameOptions ShortRounds(uint32_t seed = 3) {
+    practice::GameOptions options;
+    options.seed = seed;
+    options.startRows = 7;
+    options.shotsPerDrop = 3;
+    return options;
+}
+
+inline std::vector<std::string> ReadLines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+inline std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    for (std::string field; std::getline(in, field, ',');) {
+        fields.push_back(field);
+    }
+    return fields;
+}
 
 // Waits in real time for the solver's worker; on virtual time a search then always ends within the
 // first sleep after it started, so runs are deterministic.
