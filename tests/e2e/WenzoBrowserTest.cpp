@@ -97,9 +97,10 @@ protected:
         WenzoProcess::WaitUntil([&] { return Desktop().Platform().ForegroundWindow() == browser; }, 5s);
     }
 
-    // Reloads the page: the game starts over on its start screen.
+    // Reloads the page at its normal size: the game starts over on its start screen.
     void FreshGame() {
         FocusBrowser();
+        Desktop().PressKeys(VirtualKey::kControl, {VirtualKey::kDigit0});
         Desktop().PressKeys(0, {kVkF5});
         GameTitle title;
         ASSERT_TRUE(Desktop().WaitForTitle(
@@ -193,11 +194,22 @@ TEST_F(WenzoPlays, PageZoomedBeforeStartIsResetAndTheGameFound) {
     WenzoSettings settings;
     settings.alwaysHint = false;
     ASSERT_NO_FATAL_FAILURE(StartWenzo(settings));
+    // The browser in front, as the user brings it; Wenzo resets the zoom 3 s after it first saw it.
     FocusBrowser();
-    ExpectMonitoring(20s);
-    EXPECT_TRUE(PracticeBrowser::FindGameFrame(Desktop().Screenshot())) << "the page is still zoomed";
+    EXPECT_TRUE(WenzoProcess::WaitUntil(
+        [] { return PracticeBrowser::FindGameFrame(Desktop().Screenshot()).has_value(); }, 20s, 250ms))
+        << "the page is still zoomed";
+    ExpectMonitoring(10s);
     const auto texts = m_wenzo->StatusTexts();
     EXPECT_TRUE(!texts.empty() && texts.front() == "searching for game area") << Joined(texts);
+
+    // Found where it really is now: its one action presses the game's start button. The anchor seen
+    // on the zoomed page is dropped within one round of searches (3 s).
+    std::this_thread::sleep_for(3500ms);
+    m_wenzo->Click(WenzoProcess::Button::PlayHint);
+    GameTitle title;
+    EXPECT_TRUE(Desktop().WaitForTitle([](const GameTitle& t) { return t.screen == "play"; }, 15s, &title))
+        << "Play Hint did not start the game; it shows " << title.screen;
     CloseWithEscape();
 }
 
