@@ -11,8 +11,9 @@
 namespace {
 
 TEST(WenzoCommandLine, OptionsAreReadWithTheirValues) {
-    const CommandLine line = ParseCommandLine({"--config", "/tmp/w.ini", "--ticker-url", "http://127.0.0.1:9/t.txt",
-                                               "--stats-log", "/tmp/stats.txt", "--platform", "sim", "--practice", "--trace-status"});
+    const CommandLine line =
+        ParseCommandLine({"--config", "/tmp/w.ini", "--ticker-url", "http://127.0.0.1:9/t.txt", "--stats-log",
+                          "/tmp/stats.txt", "--platform", "sim", "--practice", "--trace-status"});
     EXPECT_EQ(line.error, "");
     EXPECT_FALSE(line.help);
     EXPECT_TRUE(line.practice);

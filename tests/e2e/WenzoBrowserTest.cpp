@@ -63,7 +63,8 @@ protected:
             s_skip = "the browser tests need:" + missing;
             return;
         }
-        s_desktop = std::make_unique<PracticeBrowser>(std::string(WENZO_BINARY_DIR) + "/tests/e2e/artefacts/WenzoPlays");
+        s_desktop =
+            std::make_unique<PracticeBrowser>(std::string(WENZO_BINARY_DIR) + "/tests/e2e/artefacts/WenzoPlays");
         std::string error;
         if (!s_desktop->Start(kPageQuery, &error)) s_startError = error;
     }
@@ -107,7 +108,8 @@ protected:
             [](const GameTitle& t) { return t.screen == "start" && t.rounds == 0 && t.shots == 0; }, 30s, &title))
             << "the reloaded page shows " << title.screen << " after " << title.shots << " shots";
         // The page's frame is placed once the game runs; let it settle on whole pixels.
-        ASSERT_TRUE(WenzoProcess::WaitUntil([] { return PracticeBrowser::FindGameFrame(Desktop().Screenshot()).has_value(); }, 10s))
+        ASSERT_TRUE(WenzoProcess::WaitUntil(
+            [] { return PracticeBrowser::FindGameFrame(Desktop().Screenshot()).has_value(); }, 10s))
             << "the reloaded page does not show the game";
     }
 
@@ -187,7 +189,8 @@ TEST_F(WenzoPlays, StatusGoesFromSearchingToMonitoringAndAlwaysHintMarksTheBoard
 TEST_F(WenzoPlays, PageZoomedBeforeStartIsResetAndTheGameFound) {
     ASSERT_NO_FATAL_FAILURE(FreshGame());
     Desktop().PressKeys(VirtualKey::kControl, {kVkNumpadAdd, kVkNumpadAdd});  // 110 %, then 125 %
-    ASSERT_TRUE(WenzoProcess::WaitUntil([] { return !PracticeBrowser::FindGameFrame(Desktop().Screenshot()).has_value(); }, 10s))
+    ASSERT_TRUE(WenzoProcess::WaitUntil(
+        [] { return !PracticeBrowser::FindGameFrame(Desktop().Screenshot()).has_value(); }, 10s))
         << "the page did not zoom";
     Desktop().Save(Desktop().Screenshot(), m_name + "-zoomed");
 
@@ -267,14 +270,17 @@ TEST_F(WenzoPlays, AutoPlayPlaysWholeRoundsAndCountsThemAsTheGameDoes) {
     // The game's own score of each round, read off its title while the round-over screens show.
     std::map<int, int> roundScores;
     GameTitle title;
+    const auto observe = [&] {
+        const auto t = Desktop().ReadTitle();
+        if (!t) return false;
+        title = *t;
+        if (t->screen == "roundover" || t->screen == "bonus") roundScores[t->rounds] = t->score;
+        return true;
+    };
     const bool twoRounds = WenzoProcess::WaitUntil(
         [&] {
-            const auto t = Desktop().ReadTitle();
-            if (!t) return false;
-            title = *t;
-            if (t->screen == "roundover" || t->screen == "bonus") roundScores[t->rounds] = t->score;
             // Two rounds over, and the next one started by "play again" and the arrow button.
-            return t->rounds >= 2 && t->screen == "play" && m_wenzo->Stats().size() >= 2;
+            return observe() && title.rounds >= 2 && title.screen == "play" && m_wenzo->Stats().size() >= 2;
         },
         150s, 50ms);
     ASSERT_TRUE(twoRounds) << "after 150 s the game shows " << title.screen << " after " << title.rounds
@@ -284,9 +290,14 @@ TEST_F(WenzoPlays, AutoPlayPlaysWholeRoundsAndCountsThemAsTheGameDoes) {
     EXPECT_TRUE(WenzoProcess::WaitUntil(
         [&] { return m_wenzo->CurrentAutoPlayFace() == WenzoProcess::AutoPlayFace::AutoPlay; }, 10s))
         << "auto-play did not stop";
-    ASSERT_TRUE(Desktop().WaitForTitle([](const GameTitle&) { return true; }, 2s, &title));
-
-    const std::vector<StatsLine> stats = m_wenzo->Stats();
+    // A shot already flying may still end a round; Wenzo's monitoring counts it within a tick or two.
+    std::vector<StatsLine> stats;
+    WenzoProcess::WaitUntil(
+        [&] {
+            stats = m_wenzo->Stats();
+            return observe() && !stats.empty() && stats.back().rounds == title.rounds;
+        },
+        5s, 50ms);
     ASSERT_FALSE(stats.empty());
     EXPECT_EQ(stats.back().rounds, title.rounds);
     int best = 0;
@@ -305,7 +316,7 @@ TEST_F(WenzoPlays, NewsFromTheTickerFileScrollInTheStrip) {
         "1/1/2020 9:00 AM\r\n12/31/2999 11:00 PM\r\n5\r\nALL\r\nPractice news: Wenzo plays Vexlo in the browser\r\n";
     LocalHttpServer server([&](LocalHttpServer&, int fd, const std::string& path) {
         LocalHttpServer::Send(fd, path == "/tickertext/ticker.txt" ? LocalHttpServer::Response("200 OK", news)
-                                                                 : LocalHttpServer::Response("404 Not Found", ""));
+                                                                   : LocalHttpServer::Response("404 Not Found", ""));
     });
     ASSERT_NE(server.Port(), 0);
     WenzoSettings settings;

@@ -78,16 +78,12 @@ bool WenzoProcess::Start(const WenzoSettings& settings, const std::string& ticke
             << "\n[SOUND]\nPlaySoundOnStart2:=0\nSoundFile:=\n";
         if (!ini) return fail("cannot write " + m_configPath);
     }
-    const std::vector<std::string> args = {WENZO_PROGRAM,
-                                           "--config",
-                                           m_configPath,
-                                           "--stats-log",
-                                           m_statsPath,
-                                           "--trace-status",
-                                           "--ticker-url",
-                                           tickerUrl.empty() ? "http://127.0.0.1:1/tickertext/ticker.txt" : tickerUrl,
-                                           "--platform",
-                                           "x11"};
+    const std::vector<std::string> args = {
+        WENZO_PROGRAM,  "--config",
+        m_configPath,   "--stats-log",
+        m_statsPath,    "--trace-status",
+        "--ticker-url", tickerUrl.empty() ? "http://127.0.0.1:1/tickertext/ticker.txt" : tickerUrl,
+        "--platform",   "x11"};
     // The test runner sets the offscreen Qt platform for the unit tests; this one is a real window.
     const std::vector<std::string> env = {"DISPLAY=" + m_desktop.DisplayName(), "QT_QPA_PLATFORM=xcb"};
     std::string why;
