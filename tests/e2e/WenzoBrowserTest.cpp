@@ -103,6 +103,14 @@ protected:
         FocusBrowser();
         Desktop().PressKeys(VirtualKey::kControl, {VirtualKey::kDigit0});
         Desktop().PressKeys(0, {kVkF5});
+        // A fresh game looks like the old one on its start screen: wait for the reload to be seen (the
+        // title or the game gone for a moment) before waiting for the game to come back.
+        WenzoProcess::WaitUntil(
+            [] {
+                return !Desktop().ReadTitle().has_value() ||
+                       !PracticeBrowser::FindGameFrame(Desktop().Screenshot()).has_value();
+            },
+            3s, 10ms);
         GameTitle title;
         ASSERT_TRUE(Desktop().WaitForTitle(
             [](const GameTitle& t) { return t.screen == "start" && t.rounds == 0 && t.shots == 0; }, 30s, &title))
