@@ -114,6 +114,7 @@ INI
     stats="$out/wenzo-stats.log"
     args+=(--stats-log "$stats")
   fi
+  "$wenzo" --help 2>/dev/null | grep -q -- '--trace-status' && args+=(--trace-status)
   "$wenzo" "${args[@]}" >"$out/wenzo.log" 2>&1 &
   pids+=($!)
   wait_for 20 "Wenzo's window" xdotool search --name '^Vexlo Wenzo'
@@ -122,7 +123,8 @@ INI
   xdotool windowmove "$main" 40 300
   sleep 3
   echo "Wenzo is running; pressing its AutoPlay button."
-  xdotool mousemove --window "$main" 114 235 click 1
+  # The button's centre, (167, 251) on the skin, lies below the window's menu bar (about 25 pixels).
+  xdotool mousemove --window "$main" 167 276 click 1
 else
   echo "Wenzo is not built ($wenzo); the game runs without it."
 fi
@@ -142,6 +144,11 @@ if [[ "$title" =~ score\ ([0-9]+).*rounds\ ([0-9]+).*shots\ ([0-9]+) ]]; then
   echo "          rounds ${BASH_REMATCH[2]}, score ${BASH_REMATCH[1]}, shots ${BASH_REMATCH[3]}"
 fi
 if [[ -n "$stats" && -s "$stats" ]]; then
-  echo "  Wenzo:  $(tail -n1 "$stats")"
+  IFS=, read -r _ rounds _ _ best tokens < <(tail -n1 "$stats")
+  echo "  Wenzo:  counted $rounds rounds, best score $best, tokens $tokens ($stats)"
+elif [[ -x "$wenzo" ]]; then
+  echo "  Wenzo:  counted no round yet"
 fi
+status=$(sed -n 's/^wenzo: status: //p' "$out/wenzo.log" 2>/dev/null | tail -n1)
+if [[ -n "$status" ]]; then echo "  status: $status"; fi
 echo "  screenshots and logs: $out"

@@ -14,6 +14,7 @@ bool CBaseTemplateApp::InitInstance() {
     {
         auto dialog = std::make_unique<CBaseTemplateDlg>();
         m_pMainWnd = dialog.get();
+        dialog->SetTraceStatus(m_bTraceStatus);
         dialog->InitDialog();
         if (!m_startupProblem.empty()) {
             dialog->SetLabelText(0, m_startupProblem, true);

@@ -15,6 +15,8 @@ public:
 
     // Shown in the status line once the window is up (what keeps the platform from working).
     void SetStartupProblem(std::string text) { m_startupProblem = std::move(text); }
+    // Each change of the status line goes to stderr too (wenzo --trace-status).
+    void SetTraceStatus(bool on) { m_bTraceStatus = on; }
 
     // Creates, runs and destroys the main window. False: the application has no loop of its own.
     bool InitInstance();
@@ -25,4 +27,5 @@ public:
 private:
     CBaseTemplateDlg* m_pMainWnd = nullptr;
     std::string m_startupProblem;
+    bool m_bTraceStatus = false;
 };

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QWindow>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -517,6 +518,10 @@ void CBaseTemplateDlg::StartTickerThread() {
 // --- MainDialogView ---
 
 bool CBaseTemplateDlg::SetLabelText(int slot, const std::string& text, bool invalidate) {
+    if (m_bTraceStatus && slot == 0 && LabelText(0).toStdString() != text) {
+        std::fprintf(stderr, "wenzo: status: %s\n", text.c_str());
+        std::fflush(stderr);
+    }
     return CSkinDialog::SetLabelText(slot, QString::fromStdString(text), invalidate);
 }
 

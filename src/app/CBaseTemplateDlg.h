@@ -69,6 +69,10 @@ public:
     void SetMenuBar(QMenuBar* bar);
     QMenuBar* MenuBar() const { return m_menuBar; }
 
+    // Writes every change of the status line to stderr as "wenzo: status: TEXT" (for scripts and
+    // end-to-end tests, which cannot read the skinned window's text).
+    void SetTraceStatus(bool on) { m_bTraceStatus = on; }
+
     // --- MainDialogView ---
     using CSkinDialog::SetLabelText;
     bool SetLabelText(int slot, const std::string& text, bool invalidate) override;
@@ -182,5 +186,6 @@ private:
     WindowHandle m_hOwnWindow = 0;
     bool m_bInitialised = false;
     bool m_bAutoPlayFace = false;
+    bool m_bTraceStatus = false;
     std::vector<std::string> m_startupSteps;
 };

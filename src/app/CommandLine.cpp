@@ -15,6 +15,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.help = true;
         } else if (arg == "--practice") {
             line.practice = true;
+        } else if (arg == "--trace-status") {
+            line.traceStatus = true;
         } else if (arg == "--config") {
             value(line.configPath);
         } else if (arg == "--ticker-url") {
@@ -48,6 +50,7 @@ std::string UsageText() {
            "  --ticker-url URL    fetch the news ticker from this http or https address\n"
            "  --practice          open the practice game in the default browser\n"
            "  --stats-log PATH    append round statistics to this file\n"
+           "  --trace-status      print each change of the status line to stderr (\"wenzo: status: TEXT\")\n"
            "  --platform NAME     desktop to work on: x11 (default when DISPLAY is set) or sim\n"
            "                      (an empty simulated desktop)\n"
            "\n"

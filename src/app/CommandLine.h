@@ -7,6 +7,7 @@
 struct CommandLine {
     bool help = false;
     bool practice = false;
+    bool traceStatus = false;  // print every change of the status line to stderr
     std::string configPath;
     std::string tickerUrl;
     std::string statsLogPath;

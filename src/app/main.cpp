@@ -62,10 +62,14 @@ int main(int argc, char** argv) {
     }
 
     {
-        QApplication app(argc, argv);
+        // Only the program name: Qt reads options of its own from the command line, and it would
+        // take wenzo's "--platform x11" for its platform plug-in (there is none called x11).
+        int qtArgc = 1;
+        QApplication app(qtArgc, argv);
         QApplication::setApplicationName(QStringLiteral("Wenzo"));
         CBaseTemplateApp wenzo;
         wenzo.SetStartupProblem(problem);
+        wenzo.SetTraceStatus(line.traceStatus);
         wenzo.InitInstance();
     }
     SetCurrentPlatform(nullptr);

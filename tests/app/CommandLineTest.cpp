@@ -11,11 +11,13 @@
 namespace {
 
 TEST(WenzoCommandLine, OptionsAreReadWithTheirValues) {
-    const CommandLine line = ParseCommandLine({"--config", "/tmp/w.ini", "--ticker-url", "http://127.0.0.1:9/t.txt",
-                                               "--stats-log", "/tmp/stats.txt", "--platform", "sim", "--practice"});
+    const CommandLine line =
+        ParseCommandLine({"--config", "/tmp/w.ini", "--ticker-url", "http://127.0.0.1:9/t.txt", "--stats-log",
+                          "/tmp/stats.txt", "--platform", "sim", "--practice", "--trace-status"});
     EXPECT_EQ(line.error, "");
     EXPECT_FALSE(line.help);
     EXPECT_TRUE(line.practice);
+    EXPECT_TRUE(line.traceStatus);
     EXPECT_EQ(line.configPath, "/tmp/w.ini");
     EXPECT_EQ(line.tickerUrl, "http://127.0.0.1:9/t.txt");
     EXPECT_EQ(line.statsLogPath, "/tmp/stats.txt");
@@ -78,6 +80,18 @@ TEST(WenzoProgram, RefusesToStartWithoutADesktopAndSaysWhy) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(out.find("no supported desktop was found"), std::string::npos) << out;
+}
+
+// Qt reads options of its own from the command line; wenzo's --platform must not reach it.
+TEST(WenzoProgram, ItsOwnPlatformOptionIsNotTakenForQtsOne) {
+    int status = 0;
+    const std::string out = RunCommand("QT_QPA_PLATFORM=offscreen timeout 3 " WENZO_BINARY_DIR
+                                       "/src/app/wenzo --platform sim --config /nonexistent/w.ini "
+                                       "--ticker-url http://127.0.0.1:1/t.txt 2>&1",
+                                       status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 124) << "wenzo ended by itself:\n" << out;
+    EXPECT_EQ(out.find("platform plugin"), std::string::npos) << out;
 }
 
 }  // namespace

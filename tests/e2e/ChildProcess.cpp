@@ -91,6 +91,22 @@ bool ChildProcess::Running() {
     return true;
 }
 
+bool ChildProcess::WaitForExit(std::chrono::milliseconds timeout, int* status) {
+    if (m_pid <= 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        int raw = 0;
+        if (waitpid(m_pid, &raw, WNOHANG) == m_pid) {
+            if (m_group) kill(-m_pid, SIGKILL);
+            m_pid = -1;
+            if (status) *status = raw;
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 void ChildProcess::Signal(int signal) {
     if (m_group) kill(-m_pid, signal);
     kill(m_pid, signal);

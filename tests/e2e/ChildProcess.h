@@ -21,6 +21,9 @@ public:
                bool ownProcessGroup, std::string* error);
     pid_t Pid() const { return m_pid; }
     bool Running();
+    // Waits for the program to end by itself; true with its exit status (as waitpid reports it) when
+    // it did within the time.
+    bool WaitForExit(std::chrono::milliseconds timeout, int* status);
     // SIGTERM, then SIGKILL after the grace time; the whole group when it has one.
     void Stop(std::chrono::milliseconds grace = std::chrono::milliseconds(3000));
 

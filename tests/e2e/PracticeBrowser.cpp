@@ -224,3 +224,19 @@ void PracticeBrowser::ClickAt(Point screen) {
     m_platform->SendInput(
         {InputRecord::Mouse(InputFlags::kMouseLeftDown), InputRecord::Mouse(InputFlags::kMouseLeftUp)});
 }
+
+void PracticeBrowser::PressKeys(int modifier, const std::vector<int>& keys) {
+    if (!m_platform) return;
+    std::vector<InputRecord> records;
+    if (modifier) records.push_back(InputRecord::Key(static_cast<uint16_t>(modifier)));
+    for (int key : keys) {
+        records.push_back(InputRecord::Key(static_cast<uint16_t>(key)));
+        records.push_back(InputRecord::Key(static_cast<uint16_t>(key), InputFlags::kKeyUp));
+    }
+    if (modifier) records.push_back(InputRecord::Key(static_cast<uint16_t>(modifier), InputFlags::kKeyUp));
+    m_platform->SendInput(records);
+}
+
+bool PracticeBrowser::MoveWindow(WindowHandle window, Point topLeft) {
+    return m_server && window != 0 && m_server->MoveWindow(static_cast<unsigned long>(window), topLeft.x, topLeft.y);
+}

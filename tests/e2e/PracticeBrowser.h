@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "XServer.h"
@@ -70,6 +71,11 @@ public:
 
     // A left click at a screen point through XTest.
     void ClickAt(Point screen);
+    // Key presses through XTest, each pressed and released in turn, with the modifier held around
+    // them when it is not 0 (a virtual-key code, as Wenzo sends them).
+    void PressKeys(int modifier, const std::vector<int>& keys);
+    // Moves a top-level window, as the user would by dragging it.
+    bool MoveWindow(WindowHandle window, Point topLeft);
 
 private:
     std::string m_artefacts;

@@ -256,3 +256,14 @@ void XServer::Stop() {
         m_configDir.clear();
     }
 }
+
+bool XServer::MoveWindow(unsigned long window, int x, int y) const {
+    Display* display = XOpenDisplay(m_displayName.c_str());
+    if (!display) {
+        return false;
+    }
+    XMoveWindow(display, window, x, y);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}

@@ -23,6 +23,10 @@ public:
 
     static bool XvfbInstalled();
 
+    // Asks the window manager to move a top-level client window (its frame's top-left to x, y), as a
+    // user dragging it would; false when the display cannot be reached.
+    bool MoveWindow(unsigned long window, int x, int y) const;
+
 private:
     bool StartXvfb();
     bool StartWindowManager();
