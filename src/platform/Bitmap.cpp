@@ -14,6 +14,16 @@ Bitmap::Bitmap(int width, int height, int bitsPerPixel)
     }
 }
 
+Bitmap Bitmap::ForOverwrite(int width, int height) {
+    Bitmap bitmap;
+    if (width > 0 && height > 0) {
+        bitmap.m_width = width;
+        bitmap.m_height = height;
+        bitmap.m_pixels.resize(static_cast<size_t>(width) * height);
+    }
+    return bitmap;
+}
+
 Bitmap::Bitmap(const Bitmap& other)
     : m_width(other.m_width),
       m_height(other.m_height),

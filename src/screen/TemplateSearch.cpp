@@ -164,24 +164,30 @@ public:
         const std::vector<Probe>& probes = m_templ.Probes();
         for (int cy = 0; cy <= lastY; ++cy) {
             int cx = 0;
-            // Four neighbouring candidates at a time; the block's last candidate must be a real one
-            // so that every load stays inside the picture's rows.
-            for (; cx + 3 <= lastX; cx += 4) {
-                unsigned alive = 0xF;
+            // Neighbouring candidates sixteen, then four at a time; a block's last candidate must be
+            // a real one so that every load stays inside the picture's rows.
+            for (; cx + 15 <= lastX; cx += 16) {
+                unsigned alive = 0xFFFF;
                 for (const Probe& probe : probes) {
-                    const __m128i p = Load(m_picture.Row(cy + probe.y) + cx + probe.x);
-                    const __m128i t = _mm_set1_epi32(static_cast<int>(probe.colour));
-                    alive &= static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(LanesWithin(p, t, m_tolerance4))));
+                    alive &= Probe16(m_picture.Row(cy + probe.y) + cx + probe.x, probe.colour);
                     if (alive == 0) {
                         break;
                     }
                 }
-                for (; alive != 0; alive &= alive - 1) {
-                    const int x = cx + std::countr_zero(alive);
-                    if (Matches(x, cy)) {
-                        corner = {x, cy};
-                        return true;
+                if (alive != 0 && FirstMatch(alive, cx, cy, corner)) {
+                    return true;
+                }
+            }
+            for (; cx + 3 <= lastX; cx += 4) {
+                unsigned alive = 0xF;
+                for (const Probe& probe : probes) {
+                    alive &= Probe4(m_picture.Row(cy + probe.y) + cx + probe.x, probe.colour);
+                    if (alive == 0) {
+                        break;
                     }
+                }
+                if (alive != 0 && FirstMatch(alive, cx, cy, corner)) {
+                    return true;
                 }
             }
             for (; cx <= lastX; ++cx) {
@@ -195,6 +201,33 @@ public:
     }
 
 private:
+    // Bit i: the candidate at p - probe offset + i passes this probe.
+    unsigned Probe4(const uint32_t* p, uint32_t colour) const {
+        const __m128i within = LanesWithin(Load(p), _mm_set1_epi32(static_cast<int>(colour)), m_tolerance4);
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(within)));
+    }
+
+    unsigned Probe16(const uint32_t* p, uint32_t colour) const {
+        const __m128i t = _mm_set1_epi32(static_cast<int>(colour));
+        const __m128i low = _mm_packs_epi32(LanesWithin(Load(p), t, m_tolerance4),
+                                            LanesWithin(Load(p + 4), t, m_tolerance4));
+        const __m128i high = _mm_packs_epi32(LanesWithin(Load(p + 8), t, m_tolerance4),
+                                             LanesWithin(Load(p + 12), t, m_tolerance4));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+    }
+
+    // The survivors of a block in raster order, each compared in full.
+    bool FirstMatch(unsigned alive, int cx, int cy, Point& corner) const {
+        for (; alive != 0; alive &= alive - 1) {
+            const int x = cx + std::countr_zero(alive);
+            if (Matches(x, cy)) {
+                corner = {x, cy};
+                return true;
+            }
+        }
+        return false;
+    }
+
     bool PassesProbes(int cx, int cy) const {
         for (const Probe& probe : m_templ.Probes()) {
             if (!Within(m_picture.Row(cy + probe.y)[cx + probe.x], probe.colour, m_tolerance)) {
