@@ -2,26 +2,26 @@
 
 #include <algorithm>
 
-Bitmap::Bitmap(int width, int height, int bitsPerPixel)
+Bitmap::Bitmap(int width, int height, int bitsPerPixel) : Bitmap(width, height, bitsPerPixel, Clear::Pixels) {}
+
+Bitmap::Bitmap(int width, int height, int bitsPerPixel, Clear clear)
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_bitsPerPixel(bitsPerPixel) {
     ++s_live;
     if (m_width == 0 || m_height == 0) {
         m_width = m_height = 0;
     }
-    m_pixels.assign(static_cast<size_t>(m_width) * m_height, 0);
+    if (clear == Clear::Pixels) {
+        m_pixels.assign(static_cast<size_t>(m_width) * m_height, 0);
+    } else {
+        m_pixels.resize(static_cast<size_t>(m_width) * m_height);
+    }
     if (IsPaletted()) {
         m_palette.assign(size_t{1} << (bitsPerPixel <= 1 ? 1 : bitsPerPixel <= 4 ? 4 : 8), 0);
     }
 }
 
-Bitmap Bitmap::ForOverwrite(int width, int height) {
-    Bitmap bitmap;
-    if (width > 0 && height > 0) {
-        bitmap.m_width = width;
-        bitmap.m_height = height;
-        bitmap.m_pixels.resize(static_cast<size_t>(width) * height);
-    }
-    return bitmap;
+Bitmap Bitmap::ForOverwrite(int width, int height, int bitsPerPixel) {
+    return Bitmap(width, height, bitsPerPixel, Clear::Nothing);
 }
 
 Bitmap::Bitmap(const Bitmap& other)

@@ -37,8 +37,9 @@ class Bitmap {
 public:
     Bitmap() { ++s_live; }
     Bitmap(int width, int height, int bitsPerPixel = 32);
-    // A direct-colour bitmap whose pixels are left undefined, for a caller that writes every one.
-    static Bitmap ForOverwrite(int width, int height);
+    // A bitmap whose pixels are left undefined, for a caller that writes every one (a paletted one
+    // still gets its cleared palette).
+    static Bitmap ForOverwrite(int width, int height, int bitsPerPixel = 32);
     Bitmap(const Bitmap& other);
     Bitmap(Bitmap&& other) noexcept;
     Bitmap& operator=(const Bitmap& other);
@@ -73,6 +74,9 @@ public:
     static long LiveCount() { return s_live; }
 
 private:
+    enum class Clear { Pixels, Nothing };
+    Bitmap(int width, int height, int bitsPerPixel, Clear clear);
+
     int m_width = 0;
     int m_height = 0;
     int m_bitsPerPixel = 32;
