@@ -59,6 +59,8 @@ public:
     int Height() const { return m_height; }
     const uint32_t* Row(int y) const { return m_pixels.data() + static_cast<size_t>(y) * m_width; }
     const std::vector<Probe>& Probes() const { return m_probes; }
+    // Every colour of the template when it has only a few, else none.
+    const std::vector<uint32_t>& FewColours() const { return m_fewColours; }
 
 private:
     static int Distance(uint32_t a, uint32_t b) {
@@ -85,6 +87,12 @@ private:
         constexpr size_t kColourProbes = 4;
         std::vector<uint32_t> sorted = m_pixels;
         std::sort(sorted.begin(), sorted.end());
+        constexpr size_t kFewColours = 8;
+        std::vector<uint32_t> distinct = sorted;
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        if (distinct.size() <= kFewColours) {
+            m_fewColours = std::move(distinct);
+        }
         uint32_t common = sorted.front();
         size_t bestRun = 0;
         for (size_t i = 0; i < sorted.size();) {
@@ -123,6 +131,7 @@ private:
     int m_height;
     std::vector<uint32_t> m_pixels;
     std::vector<Probe> m_probes;
+    std::vector<uint32_t> m_fewColours;
 };
 
 bool Within(uint32_t p, uint32_t t, int tolerance) {
@@ -158,16 +167,22 @@ public:
           // The unused top byte may differ: its lane allows any difference.
           m_tolerance4(_mm_set1_epi32(static_cast<int>(0xFF000000u | static_cast<uint32_t>(tolerance) * 0x010101u))) {}
 
-    bool Find(Point& corner) const {
-        const int lastX = m_picture.width - m_templ.Width();
+    bool Find(Point& corner) {
+        m_lastX = m_picture.width - m_templ.Width();
+        const int lastX = m_lastX;
         const int lastY = m_picture.height - m_templ.Height();
         const std::vector<Probe>& probes = m_templ.Probes();
         for (int cy = 0; cy <= lastY; ++cy) {
+            m_cy = cy;
+            if (!m_ruledOut.empty()) {
+                // This ring row now stands for candidate row cy + h - 1.
+                std::fill_n(RuledOutRow(cy + m_templ.Height() - 1), m_lastX + 1, uint8_t{0});
+            }
             int cx = 0;
             // Neighbouring candidates sixteen, then four at a time; a block's last candidate must be
             // a real one so that every load stays inside the picture's rows.
             for (; cx + 15 <= lastX; cx += 16) {
-                unsigned alive = 0xFFFF;
+                unsigned alive = m_ruledOut.empty() ? 0xFFFF : NotRuledOut16(cx, cy);
                 for (const Probe& probe : probes) {
                     alive &= Probe16(m_picture.Row(cy + probe.y) + cx + probe.x, probe.colour);
                     if (alive == 0) {
@@ -179,7 +194,7 @@ public:
                 }
             }
             for (; cx + 3 <= lastX; cx += 4) {
-                unsigned alive = 0xF;
+                unsigned alive = m_ruledOut.empty() ? 0xF : NotRuledOut16(cx, cy) & 0xF;
                 for (const Probe& probe : probes) {
                     alive &= Probe4(m_picture.Row(cy + probe.y) + cx + probe.x, probe.colour);
                     if (alive == 0) {
@@ -191,7 +206,7 @@ public:
                 }
             }
             for (; cx <= lastX; ++cx) {
-                if (PassesProbes(cx, cy) && Matches(cx, cy)) {
+                if ((m_ruledOut.empty() || RuledOutRow(cy)[cx] == 0) && PassesProbes(cx, cy) && Matches(cx, cy)) {
                     corner = {cx, cy};
                     return true;
                 }
@@ -201,6 +216,43 @@ public:
     }
 
 private:
+    // Candidates ruled out ahead of time, one byte each, for the template's height of candidate rows
+    // (a ring, padded so that sixteen bytes can be read from any candidate).
+    uint8_t* RuledOutRow(int cy) {
+        return m_ruledOut.data() + static_cast<size_t>(cy % m_templ.Height()) * (m_lastX + 1 + 16);
+    }
+
+    unsigned NotRuledOut16(int cx, int cy) {
+        const __m128i flags = _mm_loadu_si128(reinterpret_cast<const __m128i*>(RuledOutRow(cy) + cx));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(flags, _mm_setzero_si128())));
+    }
+
+    // A candidate failed at picture pixel (x, y). If that pixel is near none of the template's
+    // colours, no candidate whose window holds it can match: rule them all out. This keeps pictures
+    // of sparse specks on a background like a flat template's from costing a full compare per
+    // candidate.
+    void Failed(int x, int y) {
+        const std::vector<uint32_t>& colours = m_templ.FewColours();
+        if (colours.empty()) {
+            return;
+        }
+        const uint32_t pixel = m_picture.Row(y)[x];
+        for (const uint32_t colour : colours) {
+            if (Within(pixel, colour, m_tolerance)) {
+                return;
+            }
+        }
+        const int h = m_templ.Height();
+        if (m_ruledOut.empty()) {
+            m_ruledOut.assign(static_cast<size_t>(h) * (m_lastX + 1 + 16), 0);
+        }
+        const int from = std::max(0, x - m_templ.Width() + 1);
+        const int to = std::min(m_lastX, x);
+        for (int row = std::max(m_cy, y - h + 1); row <= y; ++row) {
+            std::fill(RuledOutRow(row) + from, RuledOutRow(row) + to + 1, uint8_t{1});
+        }
+    }
+
     // Bit i: the candidate at p - probe offset + i passes this probe.
     unsigned Probe4(const uint32_t* p, uint32_t colour) const {
         const __m128i within = LanesWithin(Load(p), _mm_set1_epi32(static_cast<int>(colour)), m_tolerance4);
@@ -217,7 +269,7 @@ private:
     }
 
     // The survivors of a block in raster order, each compared in full.
-    bool FirstMatch(unsigned alive, int cx, int cy, Point& corner) const {
+    bool FirstMatch(unsigned alive, int cx, int cy, Point& corner) {
         for (; alive != 0; alive &= alive - 1) {
             const int x = cx + std::countr_zero(alive);
             if (Matches(x, cy)) {
@@ -237,29 +289,36 @@ private:
         return true;
     }
 
-    bool Matches(int cx, int cy) const {
+    bool Matches(int cx, int cy) {
         const int w = m_templ.Width();
         for (int ty = 0; ty < m_templ.Height(); ++ty) {
             const uint32_t* p = m_picture.Row(cy + ty) + cx;
             const uint32_t* t = m_templ.Row(ty);
+            bool rowMatches = true;
             if (w < 4) {
                 for (int i = 0; i < w; ++i) {
-                    if (!Within(p[i], t[i], m_tolerance)) {
-                        return false;
-                    }
+                    rowMatches = rowMatches && Within(p[i], t[i], m_tolerance);
                 }
-                continue;
+            } else {
+                __m128i all = _mm_set1_epi32(-1);
+                int i = 0;
+                for (; i + 4 <= w; i += 4) {
+                    all = _mm_and_si128(all, LanesWithin(Load(p + i), Load(t + i), m_tolerance4));
+                }
+                if (i < w) {
+                    // The last four pixels again, overlapping the ones already compared.
+                    all = _mm_and_si128(all, LanesWithin(Load(p + w - 4), Load(t + w - 4), m_tolerance4));
+                }
+                rowMatches = _mm_movemask_epi8(all) == 0xFFFF;
             }
-            __m128i all = _mm_set1_epi32(-1);
-            int i = 0;
-            for (; i + 4 <= w; i += 4) {
-                all = _mm_and_si128(all, LanesWithin(Load(p + i), Load(t + i), m_tolerance4));
-            }
-            if (i < w) {
-                // The last four pixels again, overlapping the ones already compared.
-                all = _mm_and_si128(all, LanesWithin(Load(p + w - 4), Load(t + w - 4), m_tolerance4));
-            }
-            if (_mm_movemask_epi8(all) != 0xFFFF) {
+            if (!rowMatches) {
+                if (!m_templ.FewColours().empty()) {
+                    int i = 0;
+                    while (Within(p[i], t[i], m_tolerance)) {
+                        ++i;
+                    }
+                    Failed(cx + i, cy + ty);
+                }
                 return false;
             }
         }
@@ -270,6 +329,9 @@ private:
     const PreparedTemplate& m_templ;
     int m_tolerance;
     __m128i m_tolerance4;
+    int m_lastX = 0;
+    int m_cy = 0;
+    std::vector<uint8_t> m_ruledOut;
 };
 
 #else

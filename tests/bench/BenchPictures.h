@@ -35,6 +35,20 @@ inline Bitmap FlatFailingLast(int width, int height) {
     return b;
 }
 
+// Flat with a lone white dot every `period` pixels in both directions: every window of period x
+// period holds exactly one dot, mostly away from any pixel a search probes first, so nearly every
+// candidate of a flat template must be compared in full before it fails. The hard case for
+// FindTemplate.
+inline Bitmap DotLattice(int width, int height, int period) {
+    Bitmap b = Flat(width, height);
+    for (int y = period / 2; y < height; y += period) {
+        for (int x = period / 2; x < width; x += period) {
+            b.SetPixel(x, y, 0xFFFFFF);
+        }
+    }
+    return b;
+}
+
 // A quarter of a 1920 x 1080 screen and the 27 x 27 in-play marker's size.
 constexpr int kQuarterWidth = 960;
 constexpr int kQuarterHeight = 540;

@@ -13,7 +13,8 @@
 // looking for a minimum in it.
 namespace {
 
-enum Picture { kNoise, kFlat };
+// 0 noise, 1 flat failing at the last pixel, 2 the dot lattice (see BenchPictures.h).
+enum Picture { kNoise, kFlat, kDotLattice };
 
 struct Pictures {
     Bitmap picture;
@@ -25,8 +26,12 @@ Pictures Make(Picture which) {
         return {bench::Noise(bench::kQuarterWidth, bench::kQuarterHeight, 1),
                 bench::Noise(bench::kTemplateSize, bench::kTemplateSize, 2)};
     }
-    return {bench::Flat(bench::kQuarterWidth, bench::kQuarterHeight),
-            bench::FlatFailingLast(bench::kTemplateSize, bench::kTemplateSize)};
+    if (which == kFlat) {
+        return {bench::Flat(bench::kQuarterWidth, bench::kQuarterHeight),
+                bench::FlatFailingLast(bench::kTemplateSize, bench::kTemplateSize)};
+    }
+    return {bench::DotLattice(bench::kQuarterWidth, bench::kQuarterHeight, bench::kTemplateSize),
+            bench::Flat(bench::kTemplateSize, bench::kTemplateSize)};
 }
 
 cv::Mat ToMat(const Bitmap& bitmap) {
@@ -59,15 +64,21 @@ void BM_OpenCvMatchTemplateSqDiff(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FindTemplate)->ArgName("flat")->Arg(kNoise)->Arg(kFlat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindTemplate)
+    ->ArgName("picture")
+    ->Arg(kNoise)
+    ->Arg(kFlat)
+    ->Arg(kDotLattice)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCvMatchTemplateSqDiff)
-    ->ArgNames({"flat", "threads"})
+    ->ArgNames({"picture", "threads"})
     ->Args({kNoise, 1})
     ->Args({kFlat, 1})
+    ->Args({kDotLattice, 1})
     ->Unit(benchmark::kMillisecond);
 // OpenCV's own thread pool, counted in process CPU time.
 BENCHMARK(BM_OpenCvMatchTemplateSqDiff)
-    ->ArgNames({"flat", "threads"})
+    ->ArgNames({"picture", "threads"})
     ->Args({kNoise, 2})
     ->MeasureProcessCPUTime()
     ->UseRealTime()

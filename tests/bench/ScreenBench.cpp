@@ -37,6 +37,16 @@ void BM_FindTemplateNoMatchFlat(benchmark::State& state) {
 }
 BENCHMARK(BM_FindTemplateNoMatchFlat)->Unit(benchmark::kMillisecond);
 
+void BM_FindTemplateNoMatchDotLattice(benchmark::State& state) {
+    const Bitmap picture = bench::DotLattice(bench::kQuarterWidth, bench::kQuarterHeight, bench::kTemplateSize);
+    const Bitmap templ = Flat(bench::kTemplateSize, bench::kTemplateSize);
+    for (auto _ : state) {
+        Point found;
+        benchmark::DoNotOptimize(FindTemplate(&picture, &templ, found));
+    }
+}
+BENCHMARK(BM_FindTemplateNoMatchDotLattice)->Unit(benchmark::kMillisecond);
+
 // The plain scan over the DIB rows, for scale.
 void BM_PlainScanNoMatchNoise(benchmark::State& state) {
     const Bitmap picture = Noise(bench::kQuarterWidth, bench::kQuarterHeight, 1);
@@ -57,6 +67,16 @@ void BM_PlainScanNoMatchFlat(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainScanNoMatchFlat)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PlainScanNoMatchDotLattice(benchmark::State& state) {
+    const Bitmap picture = bench::DotLattice(bench::kQuarterWidth, bench::kQuarterHeight, bench::kTemplateSize);
+    const Bitmap templ = Flat(bench::kTemplateSize, bench::kTemplateSize);
+    for (auto _ : state) {
+        Point found;
+        benchmark::DoNotOptimize(reference::FindTemplate(&picture, &templ, 2, found));
+    }
+}
+BENCHMARK(BM_PlainScanNoMatchDotLattice)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RegionSignature7x7(benchmark::State& state) {
     const Bitmap patch = Noise(7, 7, 3);

@@ -223,6 +223,39 @@ TEST_F(TemplateSearch, InRectAgreesWithThePlainScanOfTheCrop) {
     }
 }
 
+TEST_F(TemplateSearch, SpecksOnAFlatBackgroundAgreeWithThePlainScan) {
+    // Specks that match none of a few-coloured template's colours rule out every candidate around
+    // them; specks near its colours must not.
+    EdgePictures make(99);
+    for (int trial = 0; trial < 150; ++trial) {
+        const int tolerance = make.Between(0, 2) * 2;
+        const uint32_t background = static_cast<uint32_t>(make.Between(0, 0xFFFFFF));
+        const uint32_t other = static_cast<uint32_t>(make.Between(0, 0xFFFFFF));
+        const int width = make.Between(1, 8);
+        const int height = make.Between(1, 8);
+        Bitmap templ = Filled(width, height, background);
+        for (int n = make.Between(0, 2); n > 0; --n) {
+            templ.SetPixel(make.Between(0, width - 1), make.Between(0, height - 1), other);
+        }
+        Bitmap picture = Filled(make.Between(width, 60), make.Between(height, 30), background);
+        for (int n = make.Between(1, 40); n > 0; --n) {
+            const uint32_t speck = make.Between(0, 2) == 0   ? static_cast<uint32_t>(make.Between(0, 0xFFFFFF))
+                                   : make.Between(0, 1) == 0 ? make.Nudge(other, tolerance)
+                                                             : make.Nudge(background, tolerance);
+            picture.SetPixel(make.Between(0, picture.Width() - 1), make.Between(0, picture.Height() - 1), speck);
+        }
+        if (make.Between(0, 1) == 0) {
+            DrawPicture(picture, templ, make.Between(0, picture.Width() - width), make.Between(0, picture.Height() - height));
+        }
+        ColourTolerance = tolerance;
+        Point expected{-1, -1};
+        Point actual{-1, -1};
+        const bool expectedFound = reference::FindTemplate(&picture, &templ, tolerance, expected);
+        ASSERT_EQ(FindTemplate(&picture, &templ, actual), expectedFound) << "trial " << trial;
+        ASSERT_EQ(actual, expected) << "trial " << trial;
+    }
+}
+
 TEST_F(TemplateSearch, AdversarialPicturesAgreeWithThePlainScan) {
     struct Case {
         const char* name;
