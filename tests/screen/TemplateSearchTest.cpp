@@ -223,6 +223,30 @@ TEST_F(TemplateSearch, InRectAgreesWithThePlainScanOfTheCrop) {
     }
 }
 
+TEST_F(TemplateSearch, CandidatesRuledOutAboveDoNotHideAMatchBelow) {
+    // Every candidate over the white band fails; the first one below it matches.
+    struct Case {
+        const char* name;
+        int templateHeight;
+        int bandRow;
+    };
+    const Case cases[] = {{"one row high", 1, 0}, {"three rows high", 3, 2}, {"five rows high", 5, 6}};
+    for (const Case& c : cases) {
+        const Bitmap templ = Filled(3, c.templateHeight, 0x203040);
+        Bitmap picture = Filled(40, 20, 0x203040);
+        for (int y = 0; y <= c.bandRow; ++y) {
+            for (int x = 0; x < picture.Width(); ++x) {
+                picture.SetPixel(x, y, (x + y) % 2 ? 0xFFFFFF : 0x203040);
+            }
+        }
+        Point expected{-1, -1};
+        Point actual{-1, -1};
+        ASSERT_TRUE(reference::FindTemplate(&picture, &templ, 2, expected)) << c.name;
+        EXPECT_TRUE(FindTemplate(&picture, &templ, actual)) << c.name;
+        EXPECT_EQ(actual, expected) << c.name;
+    }
+}
+
 TEST_F(TemplateSearch, SpecksOnAFlatBackgroundAgreeWithThePlainScan) {
     // Specks that match none of a few-coloured template's colours rule out every candidate around
     // them; specks near its colours must not.
