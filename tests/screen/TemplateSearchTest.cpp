@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 
 #include "PixelFixtures.h"
@@ -123,6 +124,13 @@ TEST_F(TemplateSearch, UnknownResourceIsNotFound) {
     EXPECT_EQ(found, (Point{3, 3}));
 }
 
+// The differential tests run a modest number of trials; WENZO_DIFFERENTIAL_SCALE=N runs N times as
+// many, on other pictures, for a long run by hand.
+int TrialScale() {
+    const char* scale = std::getenv("WENZO_DIFFERENTIAL_SCALE");
+    return scale ? std::max(1, std::atoi(scale)) : 1;
+}
+
 // Pictures built to sit on the tolerance's edges: few colours, each channel nudged by 0, the
 // tolerance or one more, in either direction, and sometimes a stray top byte that must be ignored.
 class EdgePictures {
@@ -181,9 +189,10 @@ private:
 
 TEST_F(TemplateSearch, AgreesWithThePlainScanOnEdgePictures) {
     const int tolerances[] = {0, 1, 2, 7, 25, 35, 255};
-    EdgePictures make(20261213);
+    EdgePictures make(20261213 + TrialScale());
     int found = 0;
-    for (int trial = 0; trial < 400; ++trial) {
+    const int trials = 400 * TrialScale();
+    for (int trial = 0; trial < trials; ++trial) {
         const int tolerance = tolerances[make.Between(0, 6)];
         const Bitmap picture = make.Picture(make.Between(1, 37), make.Between(1, 21), tolerance);
         const Bitmap templ = make.TemplateFrom(picture, make.Between(1, std::min(9, picture.Width() + 1)),
@@ -196,13 +205,13 @@ TEST_F(TemplateSearch, AgreesWithThePlainScanOnEdgePictures) {
         ASSERT_EQ(FindTemplate(&picture, &templ, actual), expectedFound) << "trial " << trial;
         ASSERT_EQ(actual, expected) << "trial " << trial;
     }
-    EXPECT_GT(found, 100) << "the trials should find as well as miss";
-    EXPECT_LT(found, 380) << "the trials should find as well as miss";
+    EXPECT_GT(found, trials / 4) << "the trials should find as well as miss";
+    EXPECT_LT(found, trials - trials / 20) << "the trials should find as well as miss";
 }
 
 TEST_F(TemplateSearch, InRectAgreesWithThePlainScanOfTheCrop) {
-    EdgePictures make(7);
-    for (int trial = 0; trial < 200; ++trial) {
+    EdgePictures make(7 + TrialScale());
+    for (int trial = 0; trial < 200 * TrialScale(); ++trial) {
         const int tolerance = make.Between(0, 3) * 2;
         WindowSnapshot = std::make_unique<Bitmap>(make.Picture(make.Between(8, 40), make.Between(8, 30), tolerance));
         const Bitmap templ = make.TemplateFrom(*WindowSnapshot, make.Between(1, 8), make.Between(1, 8), tolerance);
@@ -250,8 +259,8 @@ TEST_F(TemplateSearch, CandidatesRuledOutAboveDoNotHideAMatchBelow) {
 TEST_F(TemplateSearch, SpecksOnAFlatBackgroundAgreeWithThePlainScan) {
     // Specks that match none of a few-coloured template's colours rule out every candidate around
     // them; specks near its colours must not.
-    EdgePictures make(99);
-    for (int trial = 0; trial < 150; ++trial) {
+    EdgePictures make(99 + TrialScale());
+    for (int trial = 0; trial < 150 * TrialScale(); ++trial) {
         const int tolerance = make.Between(0, 2) * 2;
         const uint32_t background = static_cast<uint32_t>(make.Between(0, 0xFFFFFF));
         const uint32_t other = static_cast<uint32_t>(make.Between(0, 0xFFFFFF));
