@@ -77,4 +77,6 @@ uint32_t Bitmap::ColourAt(int x, int y) const {
     return v < m_palette.size() ? m_palette[v] & 0x00FFFFFFu : 0;
 }
 
-void Bitmap::Fill(uint32_t value) { std::fill(m_pixels.begin(), m_pixels.end(), value); }
+void Bitmap::Fill(uint32_t value) {
+    std::fill(m_pixels.begin(), m_pixels.end(), value);
+}

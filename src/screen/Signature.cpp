@@ -60,8 +60,8 @@ inline uint32_t Head(uint32_t c, int m) {
 inline uint32_t SignFourPixels(uint32_t c, const uint32_t* p) {
     c ^= (p[0] & 0xFFFFFF) | (p[1] << 24);
     return Head(c, 12) ^ kSlice[7][Byte(p[1], 1)] ^ kSlice[6][Byte(p[1], 2)] ^ kSlice[5][Byte(p[2], 0)] ^
-           kSlice[4][Byte(p[2], 1)] ^ kSlice[3][Byte(p[2], 2)] ^ kSlice[2][Byte(p[3], 0)] ^
-           kSlice[1][Byte(p[3], 1)] ^ kSlice[0][Byte(p[3], 2)] ^ kStep[12];
+           kSlice[4][Byte(p[2], 1)] ^ kSlice[3][Byte(p[2], 2)] ^ kSlice[2][Byte(p[3], 0)] ^ kSlice[1][Byte(p[3], 1)] ^
+           kSlice[0][Byte(p[3], 2)] ^ kStep[12];
 }
 
 inline uint32_t SignPixels(uint32_t c, const uint32_t* p, int count) {

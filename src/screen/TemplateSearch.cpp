@@ -261,10 +261,10 @@ private:
 
     unsigned Probe16(const uint32_t* p, uint32_t colour) const {
         const __m128i t = _mm_set1_epi32(static_cast<int>(colour));
-        const __m128i low = _mm_packs_epi32(LanesWithin(Load(p), t, m_tolerance4),
-                                            LanesWithin(Load(p + 4), t, m_tolerance4));
-        const __m128i high = _mm_packs_epi32(LanesWithin(Load(p + 8), t, m_tolerance4),
-                                             LanesWithin(Load(p + 12), t, m_tolerance4));
+        const __m128i low =
+            _mm_packs_epi32(LanesWithin(Load(p), t, m_tolerance4), LanesWithin(Load(p + 4), t, m_tolerance4));
+        const __m128i high =
+            _mm_packs_epi32(LanesWithin(Load(p + 8), t, m_tolerance4), LanesWithin(Load(p + 12), t, m_tolerance4));
         return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
     }
 

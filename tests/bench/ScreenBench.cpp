@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-
 #include <zlib.h>
 
 #include <vector>

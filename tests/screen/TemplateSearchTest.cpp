@@ -278,7 +278,8 @@ TEST_F(TemplateSearch, SpecksOnAFlatBackgroundAgreeWithThePlainScan) {
             picture.SetPixel(make.Between(0, picture.Width() - 1), make.Between(0, picture.Height() - 1), speck);
         }
         if (make.Between(0, 1) == 0) {
-            DrawPicture(picture, templ, make.Between(0, picture.Width() - width), make.Between(0, picture.Height() - height));
+            DrawPicture(picture, templ, make.Between(0, picture.Width() - width),
+                        make.Between(0, picture.Height() - height));
         }
         ColourTolerance = tolerance;
         Point expected{-1, -1};
@@ -294,9 +295,9 @@ TEST_F(TemplateSearch, AdversarialPicturesAgreeWithThePlainScan) {
         const char* name;
         int width;
         int height;
-        Point oddPixel;        // in the template
-        uint32_t oddColour;    // of that template pixel
-        Point pictureOdd;      // where the picture holds the odd colour as well (-1: nowhere)
+        Point oddPixel;      // in the template
+        uint32_t oddColour;  // of that template pixel
+        Point pictureOdd;    // where the picture holds the odd colour as well (-1: nowhere)
     };
     const uint32_t flat = 0x203040;
     const Case cases[] = {

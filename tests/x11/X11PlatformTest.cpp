@@ -372,7 +372,8 @@ TEST_F(X11Desktop, CaptureIntoAReusedBitmapKeepsNoneOfItsOldPixels) {
             const Bitmap fresh = platform->Capturer().Capture(rect, method);
             ASSERT_EQ(reused.Width(), fresh.Width());
             ASSERT_EQ(reused.Height(), fresh.Height());
-            EXPECT_TRUE(std::equal(fresh.Data(), fresh.Data() + size_t{1} * fresh.Width() * fresh.Height(), reused.Data()))
+            EXPECT_TRUE(
+                std::equal(fresh.Data(), fresh.Data() + size_t{1} * fresh.Width() * fresh.Height(), reused.Data()))
                 << rect.left << "," << rect.top;
         }
     }
