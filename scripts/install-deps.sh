@@ -2,10 +2,22 @@
 # Installs the Debian packages Wenzo needs to build, test and run. Idempotent: packages already
 # present are left alone, and the package lists are refreshed only when something is missing.
 # Each file in scripts/deps/ lists the packages of one area, one per line ('#' starts a comment).
+# --bench adds scripts/deps/optional/bench.txt: libraries that only benchmarks compare against.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-mapfile -t wanted < <(cat "$here"/deps/*.txt | sed -e 's/#.*//' -e 's/[[:space:]]//g' | grep -v '^$' | sort -u)
+lists=("$here"/deps/*.txt)
+for arg in "$@"; do
+  case "$arg" in
+    --bench) lists+=("$here/deps/optional/bench.txt") ;;
+    *)
+      echo "usage: $0 [--bench]" >&2
+      exit 2
+      ;;
+  esac
+done
+
+mapfile -t wanted < <(cat "${lists[@]}" | sed -e 's/#.*//' -e 's/[[:space:]]//g' | grep -v '^$' | sort -u)
 
 missing=()
 for pkg in "${wanted[@]}"; do

@@ -2,16 +2,26 @@
 
 #include <algorithm>
 
-Bitmap::Bitmap(int width, int height, int bitsPerPixel)
+Bitmap::Bitmap(int width, int height, int bitsPerPixel) : Bitmap(width, height, bitsPerPixel, Clear::Pixels) {}
+
+Bitmap::Bitmap(int width, int height, int bitsPerPixel, Clear clear)
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_bitsPerPixel(bitsPerPixel) {
     ++s_live;
     if (m_width == 0 || m_height == 0) {
         m_width = m_height = 0;
     }
-    m_pixels.assign(static_cast<size_t>(m_width) * m_height, 0);
+    if (clear == Clear::Pixels) {
+        m_pixels.assign(static_cast<size_t>(m_width) * m_height, 0);
+    } else {
+        m_pixels.resize(static_cast<size_t>(m_width) * m_height);
+    }
     if (IsPaletted()) {
         m_palette.assign(size_t{1} << (bitsPerPixel <= 1 ? 1 : bitsPerPixel <= 4 ? 4 : 8), 0);
     }
+}
+
+Bitmap Bitmap::ForOverwrite(int width, int height, int bitsPerPixel) {
+    return Bitmap(width, height, bitsPerPixel, Clear::Nothing);
 }
 
 Bitmap::Bitmap(const Bitmap& other)
@@ -67,4 +77,6 @@ uint32_t Bitmap::ColourAt(int x, int y) const {
     return v < m_palette.size() ? m_palette[v] & 0x00FFFFFFu : 0;
 }
 
-void Bitmap::Fill(uint32_t value) { std::fill(m_pixels.begin(), m_pixels.end(), value); }
+void Bitmap::Fill(uint32_t value) {
+    std::fill(m_pixels.begin(), m_pixels.end(), value);
+}

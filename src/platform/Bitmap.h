@@ -3,7 +3,30 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
+
+// Value-initialises only when asked to: a vector of pixels resized with it leaves the new pixels
+// as they are, so a buffer that is about to be overwritten is not cleared first.
+template <class T>
+struct OverwriteAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = OverwriteAllocator<U>;
+    };
+    OverwriteAllocator() = default;
+    template <class U>
+    OverwriteAllocator(const OverwriteAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 // The program's own "device bitmap": an owned pixel buffer with top-down rows.
 // Direct-colour bitmaps (24 or 32 bits per pixel) hold one 0x00RRGGBB value per pixel (the byte
@@ -14,6 +37,9 @@ class Bitmap {
 public:
     Bitmap() { ++s_live; }
     Bitmap(int width, int height, int bitsPerPixel = 32);
+    // A bitmap whose pixels are left undefined, for a caller that writes every one (a paletted one
+    // still gets its cleared palette).
+    static Bitmap ForOverwrite(int width, int height, int bitsPerPixel = 32);
     Bitmap(const Bitmap& other);
     Bitmap(Bitmap&& other) noexcept;
     Bitmap& operator=(const Bitmap& other);
@@ -48,10 +74,13 @@ public:
     static long LiveCount() { return s_live; }
 
 private:
+    enum class Clear { Pixels, Nothing };
+    Bitmap(int width, int height, int bitsPerPixel, Clear clear);
+
     int m_width = 0;
     int m_height = 0;
     int m_bitsPerPixel = 32;
-    std::vector<uint32_t> m_pixels;
+    std::vector<uint32_t, OverwriteAllocator<uint32_t>> m_pixels;
     std::vector<uint32_t> m_palette;
     static inline std::atomic<long> s_live{0};
 };

@@ -67,14 +67,17 @@ BitmapPtr CropBitmap(const Bitmap* source, int x1, int y1, int x2, int y2) {
     if (!source || !Acceptable(width, height)) {
         return nullptr;
     }
-    auto crop = std::make_unique<Bitmap>(width, height, source->BitsPerPixel());
-    if (source->IsPaletted()) {
-        crop->Palette() = source->Palette();
-    }
     const int64_t fromX = std::max<int64_t>(x1, 0);
     const int64_t toX = std::min<int64_t>(static_cast<int64_t>(x1) + width, source->Width());
     const int64_t fromY = std::max<int64_t>(y1, 0);
     const int64_t toY = std::min<int64_t>(static_cast<int64_t>(y1) + height, source->Height());
+    // Only a crop reaching beyond the source needs clearing first: the copy fills any other.
+    const bool inside = fromX == x1 && fromY == y1 && toX - fromX == width && toY - fromY == height;
+    auto crop = std::make_unique<Bitmap>(inside ? Bitmap::ForOverwrite(width, height, source->BitsPerPixel())
+                                                : Bitmap(width, height, source->BitsPerPixel()));
+    if (source->IsPaletted()) {
+        crop->Palette() = source->Palette();
+    }
     if (fromX >= toX || fromY >= toY) {
         return crop;
     }

@@ -1,5 +1,9 @@
 #include "screen/SignatureTables.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 const PieceSignatureTable kFirstSignatureTable = {{
     {0, 0, 0xA6ACAC3D, 0x0A0589EA, 0x242E3274, 0x7E7AC78D, 0x23DA7C95, 0x3D1E8A87, 0x7D89957E, 0xFDE6873D, 0xB9152629,
      0x42874D83, 0xB54ED0E8},
@@ -54,6 +58,29 @@ int Scan(const PieceSignatureTable& table, uint32_t signature) {
     return kind;
 }
 
+int ScanBoth(uint32_t signature) {
+    const int kind = Scan(kFirstSignatureTable, signature);
+    return kind != 0 ? kind : Scan(kSecondSignatureTable, signature);
+}
+
+// Every signature the tables hold with the kind the scan gives it, sorted: a board reading classifies
+// over two hundred patches, and a binary search answers each in a few steps.
+std::vector<std::pair<uint32_t, int>> MakeLookup() {
+    std::vector<std::pair<uint32_t, int>> lookup;
+    for (const PieceSignatureTable* table : {&kFirstSignatureTable, &kSecondSignatureTable}) {
+        for (const auto& row : *table) {
+            for (const uint32_t slot : row) {
+                if (slot != 0) {
+                    lookup.emplace_back(slot, ScanBoth(slot));
+                }
+            }
+        }
+    }
+    std::sort(lookup.begin(), lookup.end());
+    lookup.erase(std::unique(lookup.begin(), lookup.end()), lookup.end());
+    return lookup;
+}
+
 }  // namespace
 
 int ClassifySignature(uint32_t signature) {
@@ -61,6 +88,7 @@ int ClassifySignature(uint32_t signature) {
     if (signature == 0) {
         return 0;
     }
-    const int kind = Scan(kFirstSignatureTable, signature);
-    return kind != 0 ? kind : Scan(kSecondSignatureTable, signature);
+    static const std::vector<std::pair<uint32_t, int>> lookup = MakeLookup();
+    const auto it = std::lower_bound(lookup.begin(), lookup.end(), std::pair<uint32_t, int>(signature, 0));
+    return it != lookup.end() && it->first == signature ? it->second : 0;
 }

@@ -13,5 +13,6 @@ bool FindTemplate(const Bitmap* picture, const Bitmap* templ, Point& point);
 // FindTemplate in CaptureRect(window, x1, y1, x2, y2); the point comes back in window coordinates.
 bool FindTemplateInRect(WindowHandle window, const Bitmap* templ, int x1, int y1, int x2, int y2, Point& point);
 
-// FindTemplateInRect with one of the program's own pictures as the template.
+// FindTemplateInRect with one of the program's own pictures as the template. The pictures never
+// change, so each is decoded and prepared for searching once and kept for the process's life.
 bool FindResourceTemplate(WindowHandle window, int resourceId, int x1, int y1, int x2, int y2, Point& point);

@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
-#include <random>
+#include <vector>
 
+#include "BenchPictures.h"
+#include "ReferencePixels.h"
 #include "platform/Bitmap.h"
 #include "platform/sim/SimDesktop.h"
 #include "screen/Capture.h"
@@ -10,28 +13,12 @@
 
 namespace {
 
-// Noise in which a template of other noise never matches, the worst case of an unlocked search.
-Bitmap Noise(int width, int height, unsigned seed) {
-    std::mt19937 random(seed);
-    Bitmap b(width, height, 32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            b.SetPixel(x, y, random() & 0xFFFFFF);
-        }
-    }
-    return b;
-}
-
-// Flat areas, as a game screen mostly is: every candidate survives a few pixels before failing.
-Bitmap Flat(int width, int height) {
-    Bitmap b(width, height, 32);
-    b.Fill(0x203040);
-    return b;
-}
+using bench::Flat;
+using bench::Noise;
 
 void BM_FindTemplateNoMatchNoise(benchmark::State& state) {
-    const Bitmap picture = Noise(960, 540, 1);
-    const Bitmap templ = Noise(27, 27, 2);
+    const Bitmap picture = Noise(bench::kQuarterWidth, bench::kQuarterHeight, 1);
+    const Bitmap templ = Noise(bench::kTemplateSize, bench::kTemplateSize, 2);
     for (auto _ : state) {
         Point found;
         benchmark::DoNotOptimize(FindTemplate(&picture, &templ, found));
@@ -40,15 +27,55 @@ void BM_FindTemplateNoMatchNoise(benchmark::State& state) {
 BENCHMARK(BM_FindTemplateNoMatchNoise)->Unit(benchmark::kMillisecond);
 
 void BM_FindTemplateNoMatchFlat(benchmark::State& state) {
-    const Bitmap picture = Flat(960, 540);
-    Bitmap templ = Flat(27, 27);
-    templ.SetPixel(26, 26, 0xFFFFFF);  // fails only at its last pixel
+    const Bitmap picture = Flat(bench::kQuarterWidth, bench::kQuarterHeight);
+    const Bitmap templ = bench::FlatFailingLast(bench::kTemplateSize, bench::kTemplateSize);
     for (auto _ : state) {
         Point found;
         benchmark::DoNotOptimize(FindTemplate(&picture, &templ, found));
     }
 }
 BENCHMARK(BM_FindTemplateNoMatchFlat)->Unit(benchmark::kMillisecond);
+
+void BM_FindTemplateNoMatchDotLattice(benchmark::State& state) {
+    const Bitmap picture = bench::DotLattice(bench::kQuarterWidth, bench::kQuarterHeight, bench::kTemplateSize);
+    const Bitmap templ = Flat(bench::kTemplateSize, bench::kTemplateSize);
+    for (auto _ : state) {
+        Point found;
+        benchmark::DoNotOptimize(FindTemplate(&picture, &templ, found));
+    }
+}
+BENCHMARK(BM_FindTemplateNoMatchDotLattice)->Unit(benchmark::kMillisecond);
+
+// The plain scan over the DIB rows, for scale.
+void BM_PlainScanNoMatchNoise(benchmark::State& state) {
+    const Bitmap picture = Noise(bench::kQuarterWidth, bench::kQuarterHeight, 1);
+    const Bitmap templ = Noise(bench::kTemplateSize, bench::kTemplateSize, 2);
+    for (auto _ : state) {
+        Point found;
+        benchmark::DoNotOptimize(reference::FindTemplate(&picture, &templ, 2, found));
+    }
+}
+BENCHMARK(BM_PlainScanNoMatchNoise)->Unit(benchmark::kMillisecond);
+
+void BM_PlainScanNoMatchFlat(benchmark::State& state) {
+    const Bitmap picture = Flat(bench::kQuarterWidth, bench::kQuarterHeight);
+    const Bitmap templ = bench::FlatFailingLast(bench::kTemplateSize, bench::kTemplateSize);
+    for (auto _ : state) {
+        Point found;
+        benchmark::DoNotOptimize(reference::FindTemplate(&picture, &templ, 2, found));
+    }
+}
+BENCHMARK(BM_PlainScanNoMatchFlat)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PlainScanNoMatchDotLattice(benchmark::State& state) {
+    const Bitmap picture = bench::DotLattice(bench::kQuarterWidth, bench::kQuarterHeight, bench::kTemplateSize);
+    const Bitmap templ = Flat(bench::kTemplateSize, bench::kTemplateSize);
+    for (auto _ : state) {
+        Point found;
+        benchmark::DoNotOptimize(reference::FindTemplate(&picture, &templ, 2, found));
+    }
+}
+BENCHMARK(BM_PlainScanNoMatchDotLattice)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RegionSignature7x7(benchmark::State& state) {
     const Bitmap patch = Noise(7, 7, 3);
@@ -59,6 +86,34 @@ void BM_RegionSignature7x7(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RegionSignature7x7);
+
+// The same 147 bytes (blue, green, red, rows from the top) through zlib's table CRC-32.
+void BM_ZlibCrc32SameBytes(benchmark::State& state) {
+    const Bitmap patch = Noise(7, 7, 3);
+    std::vector<Bytef> bytes;
+    for (int y = 0; y < patch.Height(); ++y) {
+        for (int x = 0; x < patch.Width(); ++x) {
+            const uint32_t v = patch.Pixel(x, y);
+            bytes.insert(bytes.end(), {static_cast<Bytef>(v), static_cast<Bytef>(v >> 8), static_cast<Bytef>(v >> 16)});
+        }
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bytes.data());
+        benchmark::DoNotOptimize(crc32(0, bytes.data(), static_cast<uInt>(bytes.size())));
+    }
+}
+BENCHMARK(BM_ZlibCrc32SameBytes);
+
+// The byte-at-a-time signature through a DIB, for scale.
+void BM_PlainRegionSignature7x7(benchmark::State& state) {
+    const Bitmap patch = Noise(7, 7, 3);
+    for (auto _ : state) {
+        uint32_t value = 0;
+        benchmark::DoNotOptimize(reference::RegionSignature(&patch, value));
+        benchmark::DoNotOptimize(value);
+    }
+}
+BENCHMARK(BM_PlainRegionSignature7x7);
 
 void BM_CropBitmapFromSnapshot(benchmark::State& state) {
     const Bitmap snapshot = Noise(1920, 1080, 4);

@@ -25,6 +25,17 @@ void Capture(benchmark::State& state, X11Capture::Method method) {
     state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * 4);
 }
 
+// Into the same bitmap every time, as the monitoring cycle's snapshot is taken.
+void BM_CaptureXShmReused(benchmark::State& state) {
+    const Rect screen{0, 0, kWidth, kHeight};
+    Bitmap bitmap;
+    for (auto _ : state) {
+        g_platform->Capturer().CaptureInto(screen, bitmap, X11Capture::Method::Shm);
+        benchmark::DoNotOptimize(bitmap.Data());
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * 4);
+}
+
 void BM_CaptureXShm(benchmark::State& state) {
     Capture(state, X11Capture::Method::Shm);
 }
@@ -59,6 +70,7 @@ void BM_ClickRoundTrip(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_CaptureXShm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureXShmReused)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaptureXGetImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClickRoundTrip)->Unit(benchmark::kMicrosecond);

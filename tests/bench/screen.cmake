@@ -1,1 +1,25 @@
-wenzo_add_benchmark(bench-screen SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScreenBench.cpp LIBS wenzo_pixels)
+find_package(ZLIB REQUIRED)
+wenzo_add_benchmark(bench-screen SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScreenBench.cpp LIBS wenzo_pixels ZLIB::ZLIB)
+target_include_directories(bench-screen PRIVATE ${PROJECT_SOURCE_DIR}/tests/screen)
+
+# The comparison with OpenCV's matchTemplate is built only where OpenCV is installed
+# (scripts/install-deps.sh --bench); it is never needed to build or test Wenzo.
+find_package(OpenCV QUIET COMPONENTS core imgproc)
+if(OpenCV_FOUND)
+  set(_opencv_includes ${OpenCV_INCLUDE_DIRS})
+  set(_opencv_libs opencv_core opencv_imgproc)
+else()
+  # Debian's libopencv-imgproc-dev ships headers and libraries but no CMake package.
+  find_path(_opencv_includes opencv2/imgproc.hpp PATH_SUFFIXES opencv4)
+  find_library(_opencv_core opencv_core)
+  find_library(_opencv_imgproc opencv_imgproc)
+  if(_opencv_includes AND _opencv_core AND _opencv_imgproc)
+    set(_opencv_libs ${_opencv_imgproc} ${_opencv_core})
+  endif()
+endif()
+if(_opencv_libs)
+  wenzo_add_benchmark(bench-opencv SOURCES ${CMAKE_CURRENT_LIST_DIR}/OpenCvBench.cpp LIBS wenzo_pixels ${_opencv_libs})
+  target_include_directories(bench-opencv SYSTEM PRIVATE ${_opencv_includes})
+else()
+  message(STATUS "OpenCV not found: bench-opencv is not built (scripts/install-deps.sh --bench)")
+endif()

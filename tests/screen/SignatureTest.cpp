@@ -1,4 +1,8 @@
+#include <random>
+#include <vector>
+
 #include "PixelFixtures.h"
+#include "ReferencePixels.h"
 #include "screen/Signature.h"
 
 namespace {
@@ -64,6 +68,63 @@ TEST_F(SignatureInRect, SignsTheSnapshotRectangle) {
     EXPECT_EQ(RegionSignatureInRect(0x55, 10, 10, 16, 16), expected);
     WindowSnapshot.reset();
     EXPECT_EQ(RegionSignatureInRect(0x55, 10, 10, 16, 16), 0xFFFFFFFFu);
+}
+
+TEST(RegionSignature, AgreesWithTheByteAtATimeSignature) {
+    std::mt19937 random(42);
+    // Widths 1 to 13 cover rows of whole groups of four pixels and every remainder.
+    for (int width = 1; width <= 13; ++width) {
+        for (int height = 1; height <= 8; ++height) {
+            Bitmap picture(width, height, 32);
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    // The top byte is not part of the colour and must not change the signature.
+                    picture.SetPixel(x, y, static_cast<uint32_t>(random()));
+                }
+            }
+            uint32_t expected = 0;
+            uint32_t actual = 0;
+            ASSERT_TRUE(reference::RegionSignature(&picture, expected));
+            ASSERT_TRUE(RegionSignature(&picture, actual));
+            ASSERT_EQ(actual, expected) << width << " x " << height;
+        }
+    }
+}
+
+TEST(SignBytes, AgreesWithTheByteAtATimeSignatureAtAnyLengthAndStart) {
+    std::mt19937 random(7);
+    std::vector<uint8_t> bytes(64);
+    for (uint8_t& b : bytes) {
+        b = static_cast<uint8_t>(random());
+    }
+    for (size_t length = 0; length <= bytes.size(); ++length) {
+        const uint32_t start = length % 2 ? 0xFFFFFFFFu : static_cast<uint32_t>(random());
+        EXPECT_EQ(SignBytes({bytes.data(), length}, start), reference::SignBytes(bytes.data(), length, start))
+            << length << " bytes";
+    }
+}
+
+TEST_F(SignatureInRect, AgreesWithSigningTheCrop) {
+    WindowSnapshot = std::make_unique<Bitmap>(GradientBitmap(30, 20, 32));
+    struct Case {
+        const char* name;
+        int x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {"a 7 x 7 patch inside", 3, 4, 9, 10},
+        {"the whole snapshot", 0, 0, 29, 19},
+        {"one pixel in the last corner", 29, 19, 29, 19},
+        {"over the right edge", 25, 5, 31, 11},
+        {"over the top-left corner", -2, -3, 4, 3},
+        {"wholly outside", 40, 40, 46, 46},
+        {"reversed", 9, 10, 3, 4},
+    };
+    for (const Case& c : cases) {
+        const BitmapPtr crop = CropBitmap(WindowSnapshot.get(), c.x1, c.y1, c.x2, c.y2);
+        uint32_t expected = 0xFFFFFFFF;
+        reference::RegionSignature(crop.get(), expected);
+        EXPECT_EQ(RegionSignatureInRect(0x55, c.x1, c.y1, c.x2, c.y2), expected) << c.name;
+    }
 }
 
 }  // namespace

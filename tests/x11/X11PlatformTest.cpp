@@ -353,6 +353,32 @@ TEST_F(X11Desktop, CaptureIsPixelExactAndBlackOffScreen) {
     EXPECT_EQ(platform->CaptureScreen({origin.x, origin.y, origin.x + 2, origin.y + 1}).Pixel(1, 0), PatternAt(1, 0));
 }
 
+TEST_F(X11Desktop, CaptureIntoAReusedBitmapKeepsNoneOfItsOldPixels) {
+    const Size screen = platform->ScreenSize();
+    TestWindow window(display, 0, 0, 64, 48, "pattern", true);
+    ASSERT_TRUE(window.Show());
+    window.Paint();
+    const Rect rects[] = {
+        {2, 3, 50, 40},
+        {-10, -5, 30, 20},
+        {screen.width - 20, screen.height - 10, screen.width + 20, screen.height + 10},
+        {screen.width + 5, 0, screen.width + 53, 37},
+    };
+    for (const auto method : {X11Capture::Method::Shm, X11Capture::Method::GetImage}) {
+        for (const Rect& rect : rects) {
+            Bitmap reused(rect.Width(), rect.Height());
+            reused.Fill(0xABCDEF);
+            platform->Capturer().CaptureInto(rect, reused, method);
+            const Bitmap fresh = platform->Capturer().Capture(rect, method);
+            ASSERT_EQ(reused.Width(), fresh.Width());
+            ASSERT_EQ(reused.Height(), fresh.Height());
+            EXPECT_TRUE(
+                std::equal(fresh.Data(), fresh.Data() + size_t{1} * fresh.Width() * fresh.Height(), reused.Data()))
+                << rect.left << "," << rect.top;
+        }
+    }
+}
+
 TEST_F(X11Desktop, ClicksArriveAtThePointInTheWindow) {
     TestWindow w(display, 200, 150, 300, 200, "Click me");
     ASSERT_TRUE(w.Show());

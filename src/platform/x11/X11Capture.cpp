@@ -8,7 +8,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/x11/X11ErrorTrap.h"
 
@@ -35,6 +40,31 @@ uint32_t Scale(unsigned long pixel, ChannelShift c) {
         return v >> (c.bits - 8);
     }
     return (v * 255 + ((1u << c.bits) - 1) / 2) / ((1u << c.bits) - 1);
+}
+
+// A row copy that clears the unused top byte of each pixel on the way. The snapshot is written once
+// and read in small pieces later, so the stores bypass the cache instead of first reading every
+// destination line into it.
+void CopyClearingTopByte(const uint32_t* src, uint32_t* dst, int width) {
+    int col = 0;
+#if defined(__SSE2__)
+    if ((reinterpret_cast<uintptr_t>(dst) & 15) == 0) {
+        const __m128i mask = _mm_set1_epi32(0x00FFFFFF);
+        for (; col + 16 <= width; col += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + col));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + col + 4));
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + col + 8));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + col + 12));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(dst + col), _mm_and_si128(a, mask));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(dst + col + 4), _mm_and_si128(b, mask));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(dst + col + 8), _mm_and_si128(c, mask));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(dst + col + 12), _mm_and_si128(d, mask));
+        }
+    }
+#endif
+    for (; col < width; ++col) {
+        dst[col] = src[col] & 0x00FFFFFFu;
+    }
 }
 
 constexpr bool kHostLsbFirst = std::endian::native == std::endian::little;
@@ -176,36 +206,52 @@ _XImage* X11Capture::GrabShm(const Rect& clipped) {
 }
 
 Bitmap X11Capture::Capture(const Rect& rect, Method method) {
+    Bitmap out;
+    CaptureInto(rect, out, method);
+    return out;
+}
+
+void X11Capture::CaptureInto(const Rect& rect, Bitmap& out, Method method) {
     if (rect.Width() <= 0 || rect.Height() <= 0) {
-        return Bitmap();
+        out = Bitmap();
+        return;
     }
-    Bitmap out(rect.Width(), rect.Height());
+    if (out.Width() != rect.Width() || out.Height() != rect.Height() || out.BitsPerPixel() != 32) {
+        out = Bitmap::ForOverwrite(rect.Width(), rect.Height());
+    }
     X11ErrorTrap trap(m_display);
     const Rect bounds = RootBounds();
     const Rect clipped{std::max(rect.left, bounds.left), std::max(rect.top, bounds.top),
                        std::min(rect.right, bounds.right), std::min(rect.bottom, bounds.bottom)};
+    if (clipped.left != rect.left || clipped.top != rect.top || clipped.right != rect.right ||
+        clipped.bottom != rect.bottom) {
+        out.Fill(0);  // what lies off the screen is black
+    }
     if (clipped.Width() <= 0 || clipped.Height() <= 0) {
-        return out;
+        return;
     }
     if (method != Method::GetImage) {
         if (XImage* image = GrabShm(clipped)) {
-            Convert(image, out, clipped.left - rect.left, clipped.top - rect.top);
+            if (!Convert(image, out, clipped.left - rect.left, clipped.top - rect.top)) {
+                out.Fill(0);
+            }
             image->data = nullptr;
             XDestroyImage(image);
-            return out;
+            return;
         }
     }
     XImage* image =
         XGetImage(m_display, RootWindow(m_display, m_screen), clipped.left, clipped.top,
                   static_cast<unsigned>(clipped.Width()), static_cast<unsigned>(clipped.Height()), AllPlanes, ZPixmap);
+    if (!image || !Convert(image, out, clipped.left - rect.left, clipped.top - rect.top)) {
+        out.Fill(0);
+    }
     if (image) {
-        Convert(image, out, clipped.left - rect.left, clipped.top - rect.top);
         XDestroyImage(image);
     }
-    return out;
 }
 
-void X11Capture::Convert(const _XImage* image, Bitmap& out, int offsetX, int offsetY) const {
+bool X11Capture::Convert(const _XImage* image, Bitmap& out, int offsetX, int offsetY) const {
     const int width = image->width;
     const int height = image->height;
     const bool lsbFirst = image->byte_order == LSBFirst;
@@ -215,18 +261,19 @@ void X11Capture::Convert(const _XImage* image, Bitmap& out, int offsetX, int off
             const auto* src =
                 reinterpret_cast<const uint32_t*>(image->data + static_cast<size_t>(row) * image->bytes_per_line);
             uint32_t* dst = out.Row(row + offsetY) + offsetX;
-            for (int col = 0; col < width; ++col) {
-                dst[col] = src[col] & 0x00FFFFFFu;
-            }
+            CopyClearingTopByte(src, dst, width);
         }
-        return;
+#if defined(__SSE2__)
+        _mm_sfence();
+#endif
+        return true;
     }
     const ChannelShift red = ShiftOf(image->red_mask);
     const ChannelShift green = ShiftOf(image->green_mask);
     const ChannelShift blue = ShiftOf(image->blue_mask);
     const int bytesPerPixel = image->bits_per_pixel / 8;
     if (red.bits == 0 || bytesPerPixel < 2 || bytesPerPixel > 4 || image->bits_per_pixel % 8 != 0) {
-        return;  // only direct-colour visuals carry their colours in the pixel values
+        return false;  // only direct-colour visuals carry their colours in the pixel values
     }
     for (int row = 0; row < height; ++row) {
         const auto* src =
@@ -241,4 +288,5 @@ void X11Capture::Convert(const _XImage* image, Bitmap& out, int offsetX, int off
             dst[col] = (Scale(pixel, red) << 16) | (Scale(pixel, green) << 8) | Scale(pixel, blue);
         }
     }
+    return true;
 }

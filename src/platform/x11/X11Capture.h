@@ -23,6 +23,8 @@ public:
     // The part of the rectangle outside the screen stays black; an empty rectangle gives an empty
     // bitmap. Method::Shm falls back to XGetImage when shared memory cannot be used.
     Bitmap Capture(const Rect& rect, Method method = Method::Auto);
+    // The same into a caller's bitmap, whose pixel buffer is reused when it already has the size.
+    void CaptureInto(const Rect& rect, Bitmap& out, Method method = Method::Auto);
     bool ShmUsable();
 
 private:
@@ -30,7 +32,8 @@ private:
     bool EnsureSegment(size_t bytes);
     void ReleaseSegment();
     _XImage* GrabShm(const Rect& clipped);
-    void Convert(const _XImage* image, Bitmap& out, int offsetX, int offsetY) const;
+    // False when the image's pixel format carries no colours; out is then left as it was.
+    bool Convert(const _XImage* image, Bitmap& out, int offsetX, int offsetY) const;
 
     _XDisplay* m_display;
     int m_screen;
