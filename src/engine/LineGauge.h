@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cmath>
+
+#include "engine/Geometry.h"
+
+// LineDistance for many points against one line: slope, offset and root are taken once, and each
+// point then goes through the very same single-precision steps, so every answer is bit for bit
+// the one LineDistance gives.
+class LineGauge {
+public:
+    LineGauge(BoardPoint a, BoardPoint b) : ax_(static_cast<float>(a.x)) {
+        vertical_ = static_cast<float>(a.x) == static_cast<float>(b.x);
+        if (vertical_) {
+            return;
+        }
+        const double x1 = static_cast<float>(a.x);
+        const double y1 = static_cast<float>(a.y);
+        const double x2 = static_cast<float>(b.x);
+        const double y2 = static_cast<float>(b.y);
+        m_ = static_cast<float>((y2 - y1) / (x2 - x1));
+        k_ = static_cast<float>(y1 - static_cast<double>(m_) * x1);
+        const double m = m_;
+        root_ = static_cast<float>(std::sqrt(m * m + 1.0));
+    }
+
+    float DistanceTo(BoardPoint p) const {
+        const double x0 = static_cast<float>(p.x);
+        const double y0 = static_cast<float>(p.y);
+        if (vertical_) {
+            return static_cast<float>(std::fabs(x0 - static_cast<double>(ax_)));
+        }
+        const double m = m_;
+        const float numerator = static_cast<float>(std::fabs(m * x0 - y0 + static_cast<double>(k_)));
+        return static_cast<float>(static_cast<double>(numerator) / static_cast<double>(root_));
+    }
+
+private:
+    // Single-precision members on purpose: GCC 12's SLP vectoriser drops the rounding of a pair of
+    // float results stored into adjacent double members.
+    bool vertical_ = false;
+    float ax_ = 0.0f;
+    float m_ = 0.0f;
+    float k_ = 0.0f;
+    float root_ = 1.0f;
+};
