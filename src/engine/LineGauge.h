@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/Geometry.h"
 
-// LineDistance for many points against one line: slope, offset and root are taken once, and each
-// point then goes through the very same single-precision steps, so every answer is bit for bit
-// the one LineDistance gives.
+// LineDistance and LineYAtX for many points of one line: slope, offset and root are taken once,
+// and each point then goes through the very same single-precision steps, so every answer is bit
+// for bit the one those functions give.
 class LineGauge {
 public:
     LineGauge(BoardPoint a, BoardPoint b) : ax_(static_cast<float>(a.x)) {
@@ -22,6 +23,14 @@ public:
         k_ = static_cast<float>(y1 - static_cast<double>(m_) * x1);
         const double m = m_;
         root_ = static_cast<float>(std::sqrt(m * m + 1.0));
+    }
+
+    bool IsVertical() const { return vertical_; }
+
+    // LineYAtX of the line at x; only for lines that are not vertical.
+    float YAt(int32_t x) const {
+        return static_cast<float>(static_cast<double>(m_) * static_cast<double>(static_cast<float>(x)) +
+                                  static_cast<double>(k_));
     }
 
     float DistanceTo(BoardPoint p) const {

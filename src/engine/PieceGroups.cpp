@@ -44,7 +44,8 @@ PieceGroups::PieceGroups(const std::vector<Ball>& list) {
     }
     for (int32_t i = 0; i < nodes; ++i) {
         const BoardPoint c = nodeCentre[static_cast<std::size_t>(i)];
-        for (const BoardPoint step : kNeighbourSteps) {
+        for (std::size_t k = 0; k < kForwardSteps; ++k) {
+            const BoardPoint step = kNeighbourSteps[k];
             const Slot& other = table_[SlotOf({c.x + step.x, c.y + step.y}, nodeKind[static_cast<std::size_t>(i)])];
             if (other.node >= 0) {
                 const int32_t a = Root(i);

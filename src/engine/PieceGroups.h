@@ -15,9 +15,10 @@
 // Coordinates must stay far inside the 32-bit range (the neighbour offsets are added unchecked).
 class PieceGroups {
 public:
-    // Grid steps to the up to ten neighbours of a centre.
+    // Grid steps to the up to ten neighbours of a centre; the first five reach every pair once.
     static constexpr std::array<BoardPoint, 10> kNeighbourSteps{
-        {{33, 0}, {-33, 0}, {16, 32}, {17, 32}, {-16, 32}, {-17, 32}, {16, -32}, {17, -32}, {-16, -32}, {-17, -32}}};
+        {{33, 0}, {16, 32}, {17, 32}, {-16, 32}, {-17, 32}, {-33, 0}, {16, -32}, {17, -32}, {-16, -32}, {-17, -32}}};
+    static constexpr std::size_t kForwardSteps = 5;
 
     // What a flood from one centre reaches.
     struct Reach {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <optional>
 
 #include "engine/LineGauge.h"
 #include "engine/PieceGroups.h"
@@ -14,9 +15,7 @@ constexpr int32_t kSpecialKind = 9;
 constexpr int32_t kSpecialAimHeight = 300;
 constexpr int kPasses = 3;
 constexpr int32_t kDirectReach = 12;
-constexpr float kDirectLimit = 13.0f;
 constexpr int32_t kBankReach = 21;
-constexpr float kBankLimit = 22.0f;
 constexpr float kClearance = 25.5f;
 constexpr int32_t kCloseToLauncher = 100;
 constexpr float kTieMinimumGroup = 2.0f;
@@ -26,9 +25,12 @@ constexpr int32_t kFallbackStartY = 1000;
 // Within this range no coordinate sum or mirror image leaves 32 bits, and the single-precision
 // line distance stays within 0.05 of the exact one.
 constexpr int32_t kSaneCoordinate = 1 << 16;
-// A piece farther than clearance + this from the line (exactly measured) cannot pass the
-// rounded "less or near" test: rounding errs by less than 0.05 and "near" adds 0.01.
-constexpr double kStripMargin = 1.0;
+// What "less or near" adds to the clearance.
+constexpr double kNear = 0.01;
+// Within the sane range the single-precision line distance errs from the exact one by less than
+// 2^-24 times the sum of the coordinates' magnitudes, under 0.04; only pieces whose exact distance
+// lies within this band of the limit need the rounded one.
+constexpr double kRoundingBand = 0.25;
 
 bool IsSane(int32_t v) {
     return v >= -kSaneCoordinate && v <= kSaneCoordinate;
@@ -81,32 +83,61 @@ struct PieceView {
     }
 
     // The answer Engine::IsPathClear(aim, a piece at start, this list, clearance, target) gives.
-    bool PathClear(BoardPoint aim, BoardPoint start, float clearance, const Owner& target) {
-        const LineGauge gauge(aim, start);
-        const float aimToStart = Distance(aim, start);
+    // `gauge`, when given, measures the line from aim to start; otherwise one is made if needed.
+    bool PathClear(BoardPoint aim, BoardPoint start, float clearance, const Owner& target,
+                   const LineGauge* gauge = nullptr) {
+        std::optional<LineGauge> ownGauge;
+        const auto rounded = [&](BoardPoint c) {
+            if (gauge == nullptr) {
+                gauge = &ownGauge.emplace(aim, start);
+            }
+            return gauge->DistanceTo(c);
+        };
+        const int64_t dx = int64_t{start.x} - aim.x;
+        const int64_t dy = int64_t{start.y} - aim.y;
+        const double length = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+        // "Less or near" is "below clearance + 0.01"; a piece clearly on one side of that, by the
+        // exact distance, is decided without the rounded one.
+        const double limit = static_cast<double>(clearance) + kNear;
+        const double inside = (limit - kRoundingBand) * length;
+        const double outside = (limit + kRoundingBand) * length;
+        float aimToStart = -1.0f;
+
         const auto blocks = [&](std::size_t i) {
             const BoardPoint c{x[i], y[i]};
             if (kind[i] == 0 || c == aim || c == start) {
                 return false;
             }
-            const bool onTheWay = c.y > aim.y || c.y > start.y || (c.y == aim.y && aimToStart > Distance(c, start)) ||
-                                  (c.y == start.y && aimToStart > Distance(c, aim));
-            return onTheWay && LessOrNear(gauge.DistanceTo(c), clearance) && !target.Owns(kind[i], c, group[i]);
+            // Twice the triangle's area: the exact distance from the line times its length.
+            const double area =
+                std::fabs(static_cast<double>(dx * (int64_t{c.y} - aim.y) - dy * (int64_t{c.x} - aim.x)));
+            if (area > outside) {
+                return false;
+            }
+            if (!(c.y > aim.y || c.y > start.y)) {
+                if (c.y != aim.y && c.y != start.y) {
+                    return false;
+                }
+                if (aimToStart < 0.0f) {
+                    aimToStart = Distance(aim, start);
+                }
+                if (!((c.y == aim.y && aimToStart > Distance(c, start)) ||
+                      (c.y == start.y && aimToStart > Distance(c, aim)))) {
+                    return false;
+                }
+            }
+            if (target.Owns(kind[i], c, group[i])) {
+                return false;
+            }
+            return area < inside || LessOrNear(rounded(c), clearance);
         };
+
         if (lastBlocker >= 0 && blocks(static_cast<std::size_t>(lastBlocker))) {
             return false;
         }
-
-        const int32_t lowestY = std::min(aim.y, start.y);
-        const int64_t dx = int64_t{start.x} - aim.x;
-        const int64_t dy = int64_t{start.y} - aim.y;
-        const double strip = (static_cast<double>(clearance) + kStripMargin) * std::sqrt(static_cast<double>(dx * dx + dy * dy));
-        for (std::size_t i = 0; i < y.size() && y[i] >= lowestY; ++i) {
-            // Twice the triangle's area over the line's length is the exact distance.
-            const int64_t cross = dx * (int64_t{y[i]} - aim.y) - dy * (int64_t{x[i]} - aim.x);
-            if (static_cast<double>(std::llabs(cross)) > strip) {
-                continue;
-            }
+        // Nothing above both line ends is on the way.
+        const int32_t highestY = std::min(aim.y, start.y);
+        for (std::size_t i = 0; i < y.size() && y[i] >= highestY; ++i) {
             if (blocks(i)) {
                 lastBlocker = static_cast<int32_t>(i);
                 return false;
@@ -139,10 +170,9 @@ public:
         const BoardPoint lowest = LowestPiece();
         closeToLauncher_ = launch_.y - lowest.y < kCloseToLauncher;
         const std::size_t n = pieces.size();
-        directSize_.assign(n, -1.0f);
+        reach_.assign(n, PieceGroups::Reach{});
         directScan_.assign(n, Scan{});
         for (int w = 0; w < 2; ++w) {
-            bankSize_[w].assign(n, -1.0f);
             bankScan_[w].assign(n, Scan{});
         }
     }
@@ -186,8 +216,13 @@ private:
                targetY > bestAim_.y;
     }
 
-    Owner OwnerIn(BoardPoint centre, BoardPoint lookupCentre, int32_t kind) const {
-        return {centre, kind, groups_.ReachFrom(lookupCentre, kind)};
+    // The flood from piece i; mirroring keeps distances, so it is also the mirrored piece's.
+    const PieceGroups::Reach& ReachOf(std::size_t i) {
+        PieceGroups::Reach& reach = reach_[i];
+        if (reach.size == 0) {
+            reach = groups_.ReachFrom(pieces_[i].Centre(), pieces_[i].kind);
+        }
+        return reach;
     }
 
     void DirectShots() {
@@ -196,10 +231,7 @@ private:
             if (p.kind != kind_) {
                 continue;
             }
-            if (directSize_[i] < 0.0f) {
-                directSize_[i] = static_cast<float>(groups_.ReachFrom(p.Centre(), p.kind).size);
-            }
-            const float n = directSize_[i];
+            const auto n = static_cast<float>(ReachOf(i).size);
             if (!IsCandidate(n, p.y)) {
                 continue;
             }
@@ -218,8 +250,9 @@ private:
         }
         scan.done = true;
         const Ball& p = pieces_[i];
-        const Owner owner = OwnerIn(p.Centre(), p.Centre(), p.kind);
-        for (int32_t x = p.x - kDirectReach; DefinitelyLess(Distance({x, p.y}, p.Centre()), kDirectLimit); ++x) {
+        const Owner owner{p.Centre(), p.kind, ReachOf(i)};
+        // The distance to the target is |x - p.x| exactly, so "definitely less than 13" is "at most 12".
+        for (int32_t x = p.x - kDirectReach; x <= p.x + kDirectReach; ++x) {
             const float clearance = kClearance + (x < launch_.x ? 1.0f : 0.5f);
             if (real_.PathClear({x, p.y}, launch_, clearance, owner)) {
                 scan.found = true;
@@ -236,11 +269,7 @@ private:
             if (p.kind != kind_) {
                 continue;
             }
-            // Mirroring keeps distances, so the mirrored piece's group is the real piece's.
-            if (bankSize_[wall][i] < 0.0f) {
-                bankSize_[wall][i] = static_cast<float>(groups_.ReachFrom(p.Centre(), p.kind).size);
-            }
-            const float n = bankSize_[wall][i];
+            const auto n = static_cast<float>(ReachOf(i).size);
             if (!IsCandidate(n, p.y)) {
                 continue;
             }
@@ -261,17 +290,17 @@ private:
         const int32_t wallX = walls_[wall];
         const Ball& p = pieces_[i];
         const BoardPoint m{2 * wallX - p.x, p.y};
-        const Owner onReal = OwnerIn(m, m, p.kind);
-        // On the mirrored board the flood from m is the real board's flood from p, mirrored.
-        const Owner onMirrored = OwnerIn(m, p.Centre(), p.kind);
-        for (int32_t x = m.x - kBankReach; DefinitelyLess(Distance({x, m.y}, m), kBankLimit); ++x) {
+        const Owner onReal{m, p.kind, groups_.ReachFrom(m, p.kind)};
+        const Owner onMirrored{m, p.kind, ReachOf(i)};
+        for (int32_t x = m.x - kBankReach; x <= m.x + kBankReach; ++x) {
             const BoardPoint aim{x, m.y};
-            const float wallY = LineYAtX(aim, launch_, wallX);
+            const LineGauge gauge(aim, launch_);
+            const float wallY = gauge.IsVertical() ? LineYAtX(aim, launch_, wallX) : gauge.YAt(wallX);
             if (!(static_cast<double>(wallY) < static_cast<double>(bankLimitY_))) {
                 continue;
             }
-            if (!real_.PathClear(aim, launch_, kClearance, onReal) ||
-                !mirrored_[wall].PathClear(aim, launch_, kClearance, onMirrored)) {
+            if (!real_.PathClear(aim, launch_, kClearance, onReal, &gauge) ||
+                !mirrored_[wall].PathClear(aim, launch_, kClearance, onMirrored, &gauge)) {
                 continue;
             }
             scan.found = true;
@@ -283,9 +312,10 @@ private:
 
     void Fallback() {
         int32_t highestY = kFallbackStartY;
-        for (const Ball& q : pieces_) {
+        for (std::size_t i = 0; i < pieces_.size(); ++i) {
+            const Ball& q = pieces_[i];
             if (q.y < highestY &&
-                real_.PathClear(launch_, q.Centre(), kFallbackClearance, OwnerIn(q.Centre(), q.Centre(), q.kind))) {
+                real_.PathClear(launch_, q.Centre(), kFallbackClearance, Owner{q.Centre(), q.kind, ReachOf(i)})) {
                 bestAim_ = q.Centre();
                 highestY = q.y;
             }
@@ -304,9 +334,8 @@ private:
     bool closeToLauncher_ = false;
     float bestScore_ = 0.0f;
     BoardPoint bestAim_ = kNoPoint;
-    std::vector<float> directSize_;
+    std::vector<PieceGroups::Reach> reach_;
     std::vector<Scan> directScan_;
-    std::vector<float> bankSize_[2];
     std::vector<Scan> bankScan_[2];
 };
 

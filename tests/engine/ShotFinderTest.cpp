@@ -24,7 +24,7 @@ uint64_t EnvNumber(const char* name, uint64_t fallback) {
     return value != nullptr && *value != '\0' ? std::strtoull(value, nullptr, 10) : fallback;
 }
 
-TEST(LineGauge, GivesLineDistanceBitForBit) {
+TEST(LineGauge, GivesLineDistanceAndLineYAtXBitForBit) {
     std::mt19937 rng(7);
     std::uniform_int_distribution<int32_t> coord(-3000, 3000);
     std::uniform_int_distribution<int32_t> near(-3, 3);
@@ -37,6 +37,10 @@ TEST(LineGauge, GivesLineDistanceBitForBit) {
             const BoardPoint p{coord(rng), coord(rng)};
             ASSERT_EQ(gauge.DistanceTo(p), LineDistance(a, b, p))
                 << a.x << "," << a.y << " " << b.x << "," << b.y << " " << p.x << "," << p.y;
+        }
+        if (!gauge.IsVertical()) {
+            const int32_t x = coord(rng);
+            ASSERT_EQ(gauge.YAt(x), LineYAtX(a, b, x)) << a.x << "," << a.y << " " << b.x << "," << b.y << " " << x;
         }
     }
 }
