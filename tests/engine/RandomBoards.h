@@ -42,7 +42,7 @@ public:
         Board b;
         const int32_t ax = Uniform(280, 1900);
         const int32_t ay = Uniform(440, 1100);
-        b.current = Ball(ax - 115, ay - 19, Kind());
+        b.current = Ball(ax - 115, ay - 19, 0);
         b.leftWallX = ax - 270;
         b.rightWallX = ax + 49;
         b.bankLimitY = ay - 55;
@@ -58,7 +58,9 @@ public:
         const bool oddRowsShifted = Chance(0.8);
         const double density = Pick<double>({0.05, 0.2, 0.4, 0.7, 0.9, 1.0, 1.0});
         const int kinds = Pick<int>({1, 2, 3, 4, 6, 8, 9});
-        const int pattern = Uniform(0, 3);
+        const int pattern = Uniform(0, 4);
+        // Mostly a kind the board holds, sometimes one it lacks or the special one.
+        b.current.kind = Chance(0.7) ? Uniform(1, kinds) : Kind();
         std::vector<std::vector<int32_t>> grid(12, std::vector<int32_t>(9, 0));
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < 9; ++c) {
@@ -76,6 +78,17 @@ public:
                 }
                 if (pattern == 3) {
                     grid[r][c] = 1 + (r / 2 + c / 3) % kinds;
+                }
+                // Pockets by the walls: the launcher's kind only at the sides, often reachable off a
+                // wall alone.
+                if (pattern == 4) {
+                    const bool side = c < 2 || c > 6;
+                    if (grid[r][c] == b.current.kind && !side) {
+                        grid[r][c] = b.current.kind % 8 + 1;
+                    }
+                    if (side && r < 6 && Chance(0.3)) {
+                        grid[r][c] = b.current.kind;
+                    }
                 }
             }
         }

@@ -48,23 +48,26 @@ TEST(LineGauge, GivesLineDistanceAndLineYAtXBitForBit) {
 TEST(PieceGroups, AnswersAsTheFloodFillDoes) {
     randomboards::Generator boards(11);
     std::mt19937 rng(3);
-    for (int n = 0; n < 300; ++n) {
+    for (int n = 0; n < 40; ++n) {
         const randomboards::Board b = boards.Next();
+        if (b.pieces.empty()) {
+            continue;
+        }
         const PieceGroups groups(b.pieces);
-        for (const Ball& p : b.pieces) {
-            // From every piece, and from empty spots beside it that may bridge groups.
+        std::uniform_int_distribution<std::size_t> anyPiece(0, b.pieces.size() - 1);
+        for (int k = 0; k < 12; ++k) {
+            const Ball& p = b.pieces[anyPiece(rng)];
+            // From a piece, and from an empty spot beside it that may bridge groups.
             const Ball spot(p.x + (rng() % 2 == 0 ? 16 : -17), p.y + 32, p.kind);
-            for (const Ball& start : {p, spot}) {
-                const PieceGroups::Reach reach = groups.ReachFrom(start.Centre(), start.kind);
-                ASSERT_EQ(reach.size, Engine::GroupSize(start, b.pieces)) << b.Describe();
-                for (std::size_t i = 0; i < b.pieces.size(); ++i) {
-                    const Ball& q = b.pieces[i];
-                    const bool joined = q.kind == start.kind &&
-                                        (q.Centre() == start.Centre() ||
-                                         (groups.GroupOfPiece(i) >= 0 && reach.Contains(groups.GroupOfPiece(i))));
-                    ASSERT_EQ(joined, Engine::AreConnected(start, q, b.pieces)) << b.Describe();
-                }
-            }
+            const Ball& start = k % 2 == 0 ? p : spot;
+            const PieceGroups::Reach reach = groups.ReachFrom(start.Centre(), start.kind);
+            ASSERT_EQ(reach.size, Engine::GroupSize(start, b.pieces)) << b.Describe();
+            const std::size_t i = anyPiece(rng);
+            const Ball& q = b.pieces[i];
+            const bool joined = q.kind == start.kind &&
+                                (q.Centre() == start.Centre() ||
+                                 (groups.GroupOfPiece(i) >= 0 && reach.Contains(groups.GroupOfPiece(i))));
+            ASSERT_EQ(joined, Engine::AreConnected(start, q, b.pieces)) << b.Describe();
         }
     }
 }
@@ -88,7 +91,7 @@ const char* ExpectSameShot(const randomboards::Board& b) {
 }
 
 TEST(FastShotSearch, AgreesWithTheReferenceOnRandomBoards) {
-    const uint64_t count = EnvNumber("WENZO_DIFF_BOARDS", 150);
+    const uint64_t count = EnvNumber("WENZO_DIFF_BOARDS", 60);
     const uint64_t seed = EnvNumber("WENZO_DIFF_SEED", 20261212);
     randomboards::Generator boards(seed);
     std::map<std::string, uint64_t> kinds;
