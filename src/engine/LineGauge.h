@@ -5,7 +5,7 @@
 
 #include "engine/Geometry.h"
 
-// LineDistance and LineYAtX for many points of one line: slope, offset and root are taken once,
+// LineDistance and LineYAtX for many points of one line: slope and offset are taken once,
 // and each point then goes through the very same single-precision steps, so every answer is bit
 // for bit the one those functions give.
 class LineGauge {
@@ -21,8 +21,6 @@ public:
         const double y2 = static_cast<float>(b.y);
         m_ = static_cast<float>((y2 - y1) / (x2 - x1));
         k_ = static_cast<float>(y1 - static_cast<double>(m_) * x1);
-        const double m = m_;
-        root_ = static_cast<float>(std::sqrt(m * m + 1.0));
     }
 
     bool IsVertical() const { return vertical_; }
@@ -41,7 +39,9 @@ public:
         }
         const double m = m_;
         const float numerator = static_cast<float>(std::fabs(m * x0 - y0 + static_cast<double>(k_)));
-        return static_cast<float>(static_cast<double>(numerator) / static_cast<double>(root_));
+        // Taken per point: most lines never ask for a distance.
+        const float root = static_cast<float>(std::sqrt(m * m + 1.0));
+        return static_cast<float>(static_cast<double>(numerator) / static_cast<double>(root));
     }
 
 private:
@@ -51,5 +51,4 @@ private:
     float ax_ = 0.0f;
     float m_ = 0.0f;
     float k_ = 0.0f;
-    float root_ = 1.0f;
 };

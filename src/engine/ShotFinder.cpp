@@ -57,28 +57,38 @@ struct Owner {
     }
 };
 
-// One piece list laid out for path checks, lowest pieces first: the pieces that can be on the way
-// of a line are those at or below its higher end, a prefix of this order.
-struct PieceView {
-    std::vector<int32_t> x;
-    std::vector<int32_t> y;
-    std::vector<int32_t> kind;
-    std::vector<int32_t> group;
-    // Neighbouring aim points are mostly blocked by the same piece.
-    int32_t lastBlocker = -1;
-
+// One piece list laid out for path checks: rows from the lowest up, each from left to right. The
+// pieces that can be on the way of a line are those at or below its higher end, and in each row
+// only the few near the line need a look.
+class PieceView {
+public:
+    // `order` lists the pieces by row from the lowest, each row from left to right; a mirror image
+    // reverses every row.
     PieceView(const std::vector<Ball>& pieces, const std::vector<uint32_t>& order, const PieceGroups& groups,
               const int32_t* mirrorWall) {
-        x.reserve(order.size());
-        y.reserve(order.size());
-        kind.reserve(order.size());
-        group.reserve(order.size());
-        for (const uint32_t i : order) {
+        std::vector<uint32_t> viewOrder = order;
+        for (std::size_t begin = 0; begin < viewOrder.size();) {
+            std::size_t end = begin + 1;
+            while (end < viewOrder.size() && pieces[viewOrder[end]].y == pieces[viewOrder[begin]].y) {
+                ++end;
+            }
+            if (mirrorWall != nullptr) {
+                std::reverse(viewOrder.begin() + static_cast<std::ptrdiff_t>(begin),
+                             viewOrder.begin() + static_cast<std::ptrdiff_t>(end));
+            }
+            rows_.push_back({pieces[viewOrder[begin]].y, begin, end});
+            begin = end;
+        }
+        x_.reserve(order.size());
+        y_.reserve(order.size());
+        kind_.reserve(order.size());
+        group_.reserve(order.size());
+        for (const uint32_t i : viewOrder) {
             const Ball& q = pieces[i];
-            x.push_back(mirrorWall != nullptr ? 2 * *mirrorWall - q.x : q.x);
-            y.push_back(q.y);
-            kind.push_back(q.kind);
-            group.push_back(groups.GroupOfPiece(i));
+            x_.push_back(mirrorWall != nullptr ? 2 * *mirrorWall - q.x : q.x);
+            y_.push_back(q.y);
+            kind_.push_back(q.kind);
+            group_.push_back(groups.GroupOfPiece(i));
         }
     }
 
@@ -95,23 +105,24 @@ struct PieceView {
         };
         const int64_t dx = int64_t{start.x} - aim.x;
         const int64_t dy = int64_t{start.y} - aim.y;
-        const double length = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+        const auto lengthSquared = static_cast<double>(dx * dx + dy * dy);
         // "Less or near" is "below clearance + 0.01"; a piece clearly on one side of that, by the
-        // exact distance, is decided without the rounded one.
+        // exact distance, is decided without the rounded one. Compared as squares, which double
+        // precision holds far closer than the band.
         const double limit = static_cast<double>(clearance) + kNear;
-        const double inside = (limit - kRoundingBand) * length;
-        const double outside = (limit + kRoundingBand) * length;
+        const double insideSquared = (limit - kRoundingBand) * (limit - kRoundingBand) * lengthSquared;
+        const double outsideSquared = (limit + kRoundingBand) * (limit + kRoundingBand) * lengthSquared;
         float aimToStart = -1.0f;
 
         const auto blocks = [&](std::size_t i) {
-            const BoardPoint c{x[i], y[i]};
-            if (kind[i] == 0 || c == aim || c == start) {
+            const BoardPoint c{x_[i], y_[i]};
+            if (kind_[i] == 0 || c == aim || c == start) {
                 return false;
             }
             // Twice the triangle's area: the exact distance from the line times its length.
-            const double area =
-                std::fabs(static_cast<double>(dx * (int64_t{c.y} - aim.y) - dy * (int64_t{c.x} - aim.x)));
-            if (area > outside) {
+            const auto area = static_cast<double>(dx * (int64_t{c.y} - aim.y) - dy * (int64_t{c.x} - aim.x));
+            const double areaSquared = area * area;
+            if (areaSquared > outsideSquared) {
                 return false;
             }
             if (!(c.y > aim.y || c.y > start.y)) {
@@ -126,25 +137,71 @@ struct PieceView {
                     return false;
                 }
             }
-            if (target.Owns(kind[i], c, group[i])) {
+            if (target.Owns(kind_[i], c, group_[i])) {
                 return false;
             }
-            return area < inside || LessOrNear(rounded(c), clearance);
+            return areaSquared < insideSquared || LessOrNear(rounded(c), clearance);
+        };
+        const auto blocked = [&](std::size_t i) {
+            if (!blocks(i)) {
+                return false;
+            }
+            lastBlocker_ = static_cast<int32_t>(i);
+            return true;
         };
 
-        if (lastBlocker >= 0 && blocks(static_cast<std::size_t>(lastBlocker))) {
+        if (lastBlocker_ >= 0 && blocks(static_cast<std::size_t>(lastBlocker_))) {
             return false;
         }
         // Nothing above both line ends is on the way.
         const int32_t highestY = std::min(aim.y, start.y);
-        for (std::size_t i = 0; i < y.size() && y[i] >= highestY; ++i) {
-            if (blocks(i)) {
-                lastBlocker = static_cast<int32_t>(i);
-                return false;
+        const double halfWidth = dy == 0 ? 0.0 : std::sqrt(outsideSquared) / std::fabs(static_cast<double>(dy)) + 1.0;
+        for (const Row& row : rows_) {
+            if (row.y < highestY) {
+                break;
+            }
+            if (dy == 0) {
+                // A level line meets whole rows.
+                for (std::size_t i = row.begin; i < row.end; ++i) {
+                    if (blocked(i)) {
+                        return false;
+                    }
+                }
+                continue;
+            }
+            // Where the row's pieces may be near the line, a pixel wider for rounding.
+            const double across = static_cast<double>(aim.x) +
+                                  static_cast<double>(dx * (int64_t{row.y} - aim.y)) / static_cast<double>(dy);
+            for (std::size_t i = row.begin; i < row.end; ++i) {
+                const auto px = static_cast<double>(x_[i]);
+                if (px < across - halfWidth) {
+                    continue;
+                }
+                if (px > across + halfWidth) {
+                    break;
+                }
+                if (blocked(i)) {
+                    return false;
+                }
             }
         }
         return true;
     }
+
+private:
+    struct Row {
+        int32_t y;
+        std::size_t begin;
+        std::size_t end;
+    };
+
+    std::vector<int32_t> x_;
+    std::vector<int32_t> y_;
+    std::vector<int32_t> kind_;
+    std::vector<int32_t> group_;
+    std::vector<Row> rows_;
+    // Neighbouring aim points are mostly blocked by the same piece.
+    int32_t lastBlocker_ = -1;
 };
 
 // What one aim scan found: the last clear aim point of the scan, if any.
@@ -165,8 +222,7 @@ public:
           bankLimitY_(bankLimitY),
           groups_(pieces),
           order_(LowestFirst(pieces)),
-          real_(pieces, order_, groups_, nullptr),
-          mirrored_{PieceView(pieces, order_, groups_, &walls_[0]), PieceView(pieces, order_, groups_, &walls_[1])} {
+          real_(pieces, order_, groups_, nullptr) {
         const BoardPoint lowest = LowestPiece();
         closeToLauncher_ = launch_.y - lowest.y < kCloseToLauncher;
         const std::size_t n = pieces.size();
@@ -193,8 +249,9 @@ private:
     static std::vector<uint32_t> LowestFirst(const std::vector<Ball>& pieces) {
         std::vector<uint32_t> order(pieces.size());
         std::iota(order.begin(), order.end(), 0u);
-        std::stable_sort(order.begin(), order.end(),
-                         [&pieces](uint32_t a, uint32_t b) { return pieces[a].y > pieces[b].y; });
+        std::sort(order.begin(), order.end(), [&pieces](uint32_t a, uint32_t b) {
+            return pieces[a].y != pieces[b].y ? pieces[a].y > pieces[b].y : pieces[a].x < pieces[b].x;
+        });
         return order;
     }
 
@@ -300,7 +357,7 @@ private:
                 continue;
             }
             if (!real_.PathClear(aim, launch_, kClearance, onReal, &gauge) ||
-                !mirrored_[wall].PathClear(aim, launch_, kClearance, onMirrored, &gauge)) {
+                !Mirrored(wall).PathClear(aim, launch_, kClearance, onMirrored, &gauge)) {
                 continue;
             }
             scan.found = true;
@@ -308,6 +365,13 @@ private:
             x += kBankReach;
         }
         return scan;
+    }
+
+    PieceView& Mirrored(int wall) {
+        if (!mirrored_[wall]) {
+            mirrored_[wall].emplace(pieces_, order_, groups_, &walls_[wall]);
+        }
+        return *mirrored_[wall];
     }
 
     void Fallback() {
@@ -330,7 +394,8 @@ private:
     PieceGroups groups_;
     std::vector<uint32_t> order_;
     PieceView real_;
-    PieceView mirrored_[2];
+    // Made on the first bank shot: a board without the launcher's kind never needs them.
+    std::optional<PieceView> mirrored_[2];
     bool closeToLauncher_ = false;
     float bestScore_ = 0.0f;
     BoardPoint bestAim_ = kNoPoint;

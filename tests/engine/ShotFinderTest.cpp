@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -43,6 +45,40 @@ TEST(LineGauge, GivesLineDistanceAndLineYAtXBitForBit) {
             ASSERT_EQ(gauge.YAt(x), LineYAtX(a, b, x)) << a.x << "," << a.y << " " << b.x << "," << b.y << " " << x;
         }
     }
+}
+
+// The fast search decides pieces farther than 0.25 from the clearance by the exact distance; that
+// is sound only while the rounded distance errs by far less, for every line and point in the range
+// it accepts (mirror images reach three times the range in x).
+TEST(LineGauge, RoundedDistanceErrsByFarLessThanAQuarterPixel) {
+    std::mt19937 rng(13);
+    constexpr int32_t kRange = 1 << 16;
+    std::uniform_int_distribution<int32_t> y(-kRange, kRange);
+    std::uniform_int_distribution<int32_t> x(-3 * kRange, 3 * kRange);
+    std::uniform_int_distribution<int32_t> steep(-3, 3);
+    std::uniform_real_distribution<double> along(0.0, 1.0);
+    std::uniform_real_distribution<double> aside(-40.0, 40.0);
+    double worst = 0.0;
+    for (int i = 0; i < 200000; ++i) {
+        const BoardPoint a{x(rng), y(rng)};
+        const BoardPoint b{i % 2 == 0 ? a.x + steep(rng) : x(rng), y(rng)};
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        const double length = std::hypot(dx, dy);
+        if (length == 0.0) {
+            continue;
+        }
+        const double t = along(rng);
+        const double off = aside(rng);
+        const BoardPoint p{static_cast<int32_t>(std::lround(a.x + t * dx - off * dy / length)),
+                           static_cast<int32_t>(std::lround(a.y + t * dy + off * dx / length))};
+        const double exact = std::fabs(dx * (p.y - a.y) - dy * (p.x - a.x)) / length;
+        if (exact > 60.0) {
+            continue;
+        }
+        worst = std::max(worst, std::fabs(static_cast<double>(LineDistance(a, b, p)) - exact));
+    }
+    EXPECT_LT(worst, 0.06);
 }
 
 TEST(PieceGroups, AnswersAsTheFloodFillDoes) {
