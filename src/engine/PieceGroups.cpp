@@ -76,8 +76,7 @@ PieceGroups::PieceGroups(const std::vector<Ball>& list) {
 
 std::size_t PieceGroups::SlotOf(BoardPoint centre, int32_t kind) const {
     std::size_t i = Hash(centre, kind) & mask_;
-    while (table_[i].node >= 0 &&
-           (table_[i].x != centre.x || table_[i].y != centre.y || table_[i].kind != kind)) {
+    while (table_[i].node >= 0 && (table_[i].x != centre.x || table_[i].y != centre.y || table_[i].kind != kind)) {
         i = (i + 1) & mask_;
     }
     return i;

@@ -25,8 +25,8 @@ struct Board {
 
     std::string Describe() const {
         std::ostringstream out;
-        out << "current " << current.x << "," << current.y << " kind " << current.kind << "; walls " << leftWallX
-            << " " << rightWallX << "; bank limit " << bankLimitY << "; pieces";
+        out << "current " << current.x << "," << current.y << " kind " << current.kind << "; walls " << leftWallX << " "
+            << rightWallX << "; bank limit " << bankLimitY << "; pieces";
         for (const Ball& q : pieces) {
             out << " (" << q.x << "," << q.y << "," << q.kind << (q.flag != 0 ? ",f" : "") << ")";
         }
@@ -126,7 +126,8 @@ private:
         const BoardPoint launch = b.current.Centre();
         const int count = Uniform(1, 6);
         for (int n = 0; n < count && !b.pieces.empty(); ++n) {
-            const Ball& target = b.pieces[static_cast<std::size_t>(Uniform(0, static_cast<int32_t>(b.pieces.size()) - 1))];
+            const Ball& target =
+                b.pieces[static_cast<std::size_t>(Uniform(0, static_cast<int32_t>(b.pieces.size()) - 1))];
             BoardPoint aim{target.x + Uniform(-12, 12), target.y};
             if (Chance(0.3)) {
                 const int32_t wall = Chance(0.5) ? b.leftWallX : b.rightWallX;
@@ -148,7 +149,8 @@ private:
             double bestGap = 1e9;
             for (int32_t ox = -2; ox <= 2; ++ox) {
                 for (int32_t oy = -2; oy <= 2; ++oy) {
-                    const BoardPoint q{static_cast<int32_t>(std::lround(px)) + ox, static_cast<int32_t>(std::lround(py)) + oy};
+                    const BoardPoint q{static_cast<int32_t>(std::lround(px)) + ox,
+                                       static_cast<int32_t>(std::lround(py)) + oy};
                     const double d = std::fabs(dx * (q.y - aim.y) - dy * (q.x - aim.x)) / len;
                     if (std::fabs(d - clearance) < bestGap) {
                         bestGap = std::fabs(d - clearance);

@@ -100,9 +100,9 @@ TEST(PieceGroups, AnswersAsTheFloodFillDoes) {
             ASSERT_EQ(reach.size, Engine::GroupSize(start, b.pieces)) << b.Describe();
             const std::size_t i = anyPiece(rng);
             const Ball& q = b.pieces[i];
-            const bool joined = q.kind == start.kind &&
-                                (q.Centre() == start.Centre() ||
-                                 (groups.GroupOfPiece(i) >= 0 && reach.Contains(groups.GroupOfPiece(i))));
+            const bool joined =
+                q.kind == start.kind && (q.Centre() == start.Centre() ||
+                                         (groups.GroupOfPiece(i) >= 0 && reach.Contains(groups.GroupOfPiece(i))));
             ASSERT_EQ(joined, Engine::AreConnected(start, q, b.pieces)) << b.Describe();
         }
     }
@@ -154,12 +154,15 @@ TEST(FastShotSearch, AgreesOnHandMadeBoards) {
         {"opening", {"112233445", "122334455", "551122334", "455112233", "344551122"}, 3, testboards::kBankLimit},
         {"bank only", {"441235678", ".12356781", ".........", ".........", ".12356781"}, 4, testboards::kBankLimit},
         {"bank limited", {"441235678", ".12356781", ".........", ".........", ".12356781"}, 4, 60},
-        {"fallback", {"....2....", ".........", ".3.......", ".........", ".........", "....3...."}, 1,
+        {"fallback",
+         {"....2....", ".........", ".3.......", ".........", ".........", "....3...."},
+         1,
          testboards::kBankLimit},
         {"worst case",
          {"111111111", "111111111", "111121111", "111111111", "111111111", "112111211", "111111111", "111111111",
           "111121111", "111111111", "111111111", "121111121"},
-         1, testboards::kBankLimit},
+         1,
+         testboards::kBankLimit},
         {"special kind", {"112233445", "122334455"}, 9, testboards::kBankLimit},
     };
     for (const Case& c : cases) {
