@@ -351,12 +351,14 @@ private:
         const Owner onMirrored{m, p.kind, ReachOf(i)};
         for (int32_t x = m.x - kBankReach; x <= m.x + kBankReach; ++x) {
             const BoardPoint aim{x, m.y};
-            const LineGauge gauge(aim, launch_);
-            const float wallY = gauge.IsVertical() ? LineYAtX(aim, launch_, wallX) : gauge.YAt(wallX);
-            if (!(static_cast<double>(wallY) < static_cast<double>(bankLimitY_))) {
+            // The three conditions in the order that rejects most aims soonest: the real board
+            // blocks nearly all of them, usually by the piece that blocked the aim before.
+            if (!real_.PathClear(aim, launch_, kClearance, onReal)) {
                 continue;
             }
-            if (!real_.PathClear(aim, launch_, kClearance, onReal, &gauge) ||
+            const LineGauge gauge(aim, launch_);
+            const float wallY = gauge.IsVertical() ? LineYAtX(aim, launch_, wallX) : gauge.YAt(wallX);
+            if (!(static_cast<double>(wallY) < static_cast<double>(bankLimitY_)) ||
                 !Mirrored(wall).PathClear(aim, launch_, kClearance, onMirrored, &gauge)) {
                 continue;
             }
