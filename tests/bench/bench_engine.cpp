@@ -127,7 +127,8 @@ double Percentile(std::vector<double> values, double p) {
 }
 
 // Each board searched once by each implementation, each call timed in thread CPU time; the counters
-// give the percentiles of the fast search, of the literal one, and of the per-board speed-up.
+// give the percentiles of the fast search, of the literal one, and of the per-board speed-up. The
+// lowest speed-ups come from boards the literal search also settles in microseconds.
 void BM_RandomFullBoards(benchmark::State& state) {
     const std::vector<RandomBoard> boards = RandomFullBoards(static_cast<int>(state.range(0)));
     std::vector<double> fast;
@@ -157,6 +158,7 @@ void BM_RandomFullBoards(benchmark::State& state) {
     state.counters["ref_p99_us"] = Percentile(reference, 0.99);
     state.counters["ref_max_us"] = Percentile(reference, 1.0);
     state.counters["speedup_min"] = Percentile(speedup, 0.0);
+    state.counters["speedup_p1"] = Percentile(speedup, 0.01);
     state.counters["speedup_p50"] = Percentile(speedup, 0.5);
 }
 
