@@ -131,10 +131,11 @@ TEST(FastShotSearch, AgreesWithTheReferenceOnRandomBoards) {
     const uint64_t seed = EnvNumber("WENZO_DIFF_SEED", 20261212);
     randomboards::Generator boards(seed);
     std::map<std::string, uint64_t> kinds;
-    for (uint64_t n = 0; n < count && !HasFailure(); ++n) {
+    uint64_t compared = 0;
+    for (; compared < count && !HasFailure(); ++compared) {
         ++kinds[ExpectSameShot(boards.Next())];
     }
-    std::cout << count << " boards from seed " << seed << ":";
+    std::cout << compared << " boards from seed " << seed << ":";
     for (const auto& [kind, boardsOfKind] : kinds) {
         std::cout << " " << kind << " " << boardsOfKind;
     }
