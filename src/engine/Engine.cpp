@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/BoardState.h"
-#include "engine/ShotSearch.h"
+#include "engine/ShotFinder.h"
 #include "engine/SnapshotText.h"
 #include "engine/SolverRun.h"
 
@@ -138,7 +138,7 @@ std::vector<Ball> Engine::MirrorBoard(const std::vector<Ball>& list, int32_t wal
 
 BoardPoint Engine::FindBestShot() {
     const BoardState& board = Board();
-    return FindBestShotReference(board.pieces, board.currentPiece, board.leftWallX.load(std::memory_order_relaxed),
+    return FindBestShotFast(board.pieces, board.currentPiece, board.leftWallX.load(std::memory_order_relaxed),
                                  board.rightWallX.load(std::memory_order_relaxed),
                                  board.bankLimitY.load(std::memory_order_relaxed));
 }
