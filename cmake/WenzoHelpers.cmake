@@ -1,6 +1,12 @@
 # Shared build settings for every Wenzo target.
 add_library(wenzo_options INTERFACE)
 target_compile_options(wenzo_options INTERFACE -Wall -Wextra -Wpedantic)
+# GCC 12 at -O3 reports overlaps inside libstdc++'s own string copies that cannot happen (its bug
+# 105329); the warning would otherwise bury real ones in release builds.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(wenzo_options INTERFACE -Wno-restrict)
+endif()
 if(WENZO_WERROR)
   target_compile_options(wenzo_options INTERFACE -Werror)
 endif()
