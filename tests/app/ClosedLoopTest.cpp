@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ConfigFolder.h"
 #include "PlayFixture.h"
 #include "app/CBaseTemplateDlg.h"
 #include "app/MessageIds.h"
@@ -50,11 +51,6 @@ bool MarkShownAt(const QImage& display, QPoint p) {
 class ClosedLoop : public testing::Test {
 protected:
     ClosedLoop() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "wenzo-loop-XXXXXX").string();
-        folder = ::mkdtemp(tmpl.data());
-        CConfig::SetConfigPath((folder / "Zolvane.ini").string());
-        // A news address that fails at once: no download may still run when the test program ends.
-        SetTickerUrl("http://127.0.0.1:9/tickertext/ticker.txt");
         SetCurrentPlatform(&desktop);
         SetCurrentTimerHost(&timers);
         ResetPlayState();
@@ -80,13 +76,9 @@ protected:
         ResetPlayState();
         SetCurrentTimerHost(nullptr);
         SetCurrentPlatform(nullptr);
-        CConfig::SetConfigPath("");
-        LoadSettings();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 
-    void WriteSettings(const std::string& text) { std::ofstream(folder / "Zolvane.ini") << text; }
+    void WriteSettings(const std::string& text) { config.Write(text); }
     void OpenGame(practice::GameOptions options) {
         game = std::make_unique<PracticeWindow>(desktop, options);
         frames = std::make_unique<PracticeFrameCache>(desktop, *game);
@@ -149,7 +141,7 @@ protected:
     }
     QImage DisplayPicture() { return window->Display().grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-    std::filesystem::path folder;
+    ConfigFolder config;
     PlayDesktop desktop;
     VirtualTimerHost timers;
     std::unique_ptr<PracticeWindow> game;
@@ -164,7 +156,7 @@ protected:
 }  // namespace
 
 TEST_F(ClosedLoop, AutoPlayFromItsButtonPlaysRoundsAndTheWindowCountsThem) {
-    const std::string log = (folder / "stats.csv").string();
+    const std::string log = (config.Path() / "stats.csv").string();
     SetStatsLogPath(log);
     WriteSettings("[GENERAL]\nAlwaysHint:=0\n");
     OpenGame(ShortRounds());

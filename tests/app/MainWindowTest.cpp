@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ConfigFolder.h"
 #include "app/CBaseTemplateApp.h"
 #include "app/CBaseTemplateDlg.h"
 #include "app/MessageIds.h"
@@ -75,11 +76,6 @@ protected:
 class MainWindow : public testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "wenzo-app-XXXXXX").string();
-        folder = ::mkdtemp(tmpl.data());
-        CConfig::SetConfigPath((folder / "Zolvane.ini").string());
-        // A news address that fails at once: no download may still run when the test program ends.
-        SetTickerUrl("http://127.0.0.1:9/tickertext/ticker.txt");
         SetCurrentPlatform(&desktop);
         SetCurrentTimerHost(&timers);
     }
@@ -87,13 +83,9 @@ protected:
         window.reset();
         SetCurrentTimerHost(nullptr);
         SetCurrentPlatform(nullptr);
-        CConfig::SetConfigPath("");
-        LoadSettings();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 
-    void WriteSettings(const std::string& text) { std::ofstream(folder / "Zolvane.ini") << text; }
+    void WriteSettings(const std::string& text) { config.Write(text); }
 
     TestMainWindow& Open() {
         window = std::make_unique<TestMainWindow>();
@@ -105,7 +97,7 @@ protected:
 
     CBitmapBtn& Button(int id) { return *window->ButtonById(id); }
 
-    std::filesystem::path folder;
+    ConfigFolder config;
     SimDesktop desktop;
     VirtualTimerHost timers;
     std::unique_ptr<TestMainWindow> window;
@@ -258,7 +250,7 @@ void WriteWave(const std::filesystem::path& path) {
 }
 
 TEST_F(MainWindow, PlaysTheStartupSoundOnlyWhenAskedAndFound) {
-    const std::string wave = (folder / "start.wav").string();
+    const std::string wave = (config.Path() / "start.wav").string();
     WriteWave(wave);
     struct Case {
         const char* name;

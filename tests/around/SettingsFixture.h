@@ -17,17 +17,13 @@ protected:
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath(QStringLiteral("Zolvane.ini"));
         CConfig::SetConfigPath(path.toStdString());
-        PlaySpeed = 2;
-        AlwaysHint = true;
-        MinimizeToTray = false;
-        AlwaysOnTop = true;
-        AlwaysPlayAgain = true;
-        PlayTime = 6;
-        PlaySoundOnStart2 = false;
-        SoundFile = "Zolvane.wav";
+        SetDefaults();
     }
     void TearDown() override {
         CConfig::SetConfigPath({});
+        SetDefaults();
+    }
+    static void SetDefaults() {
         PlaySpeed = 2;
         AlwaysHint = true;
         MinimizeToTray = false;
