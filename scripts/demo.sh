@@ -109,12 +109,8 @@ PlayTime:=6
 PlaySoundOnStart2:=0
 SoundFile:=
 INI
-  args=(--config "$config")
-  if "$wenzo" --help 2>/dev/null | grep -q -- '--stats-log'; then
-    stats="$out/wenzo-stats.log"
-    args+=(--stats-log "$stats")
-  fi
-  "$wenzo" --help 2>/dev/null | grep -q -- '--trace-status' && args+=(--trace-status)
+  stats="$out/wenzo-stats.log"
+  args=(--config "$config" --trace-status --stats-log "$stats")
   "$wenzo" "${args[@]}" >"$out/wenzo.log" 2>&1 &
   pids+=($!)
   wait_for 20 "Wenzo's window" xdotool search --name '^Vexlo Wenzo'
