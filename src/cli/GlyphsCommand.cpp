@@ -7,9 +7,9 @@
 
 #include "platform/Platform.h"
 #include "recog/TextRecog.h"
-#include "screen/BmpFile.h"
-#include "screen/Capture.h"
-#include "screen/Rgb.h"
+#include "pixels/BmpFile.h"
+#include "pixels/Capture.h"
+#include "pixels/Rgb.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/SnapshotText.h"
 #include "engine/SolverRun.h"
 #include "platform/sim/SimDesktop.h"
-#include "screen/BmpFile.h"
+#include "pixels/BmpFile.h"
 #include "screen/GameScreen.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "recog/CounterReaders.h"
 
 #include "recog/TextRecog.h"
-#include "screen/Rgb.h"
+#include "pixels/Rgb.h"
 
 int32_t ReadCounter(TextRecog& recog, WindowHandle window, int ax, int ay, int glyphSet) {
     recog.Init(window, glyphSet);

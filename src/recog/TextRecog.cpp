@@ -8,11 +8,11 @@
 #include <system_error>
 
 #include "recog/GlyphTable.h"
-#include "screen/BmpFile.h"
-#include "screen/Capture.h"
-#include "screen/ColourSearch.h"
-#include "screen/Rgb.h"
-#include "screen/Signature.h"
+#include "pixels/BmpFile.h"
+#include "pixels/Capture.h"
+#include "pixels/ColourSearch.h"
+#include "pixels/Rgb.h"
+#include "pixels/Signature.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "engine/Geometry.h"
 #include "engine/SnapshotText.h"
 #include "engine/SolverRun.h"
-#include "screen/Capture.h"
-#include "screen/ColourSearch.h"
-#include "screen/Rgb.h"
-#include "screen/Signature.h"
-#include "screen/SignatureTables.h"
-#include "screen/TemplateSearch.h"
+#include "pixels/Capture.h"
+#include "pixels/ColourSearch.h"
+#include "pixels/Rgb.h"
+#include "pixels/Signature.h"
+#include "signatures/SignatureTables.h"
+#include "pixels/TemplateSearch.h"
 
 bool AreaLocked = false;
 bool ZoomResetPending = false;

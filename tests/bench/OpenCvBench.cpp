@@ -5,7 +5,7 @@
 
 #include "BenchPictures.h"
 #include "platform/Bitmap.h"
-#include "screen/TemplateSearch.h"
+#include "pixels/TemplateSearch.h"
 
 // FindTemplate against what one would reach for instead, OpenCV's matchTemplate, on the same pixels
 // in the same run. OpenCV gets them as 3-channel rows converted beforehand, its fastest form, and

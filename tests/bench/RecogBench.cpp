@@ -5,7 +5,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "recog/CounterReaders.h"
 #include "recog/TextRecog.h"
-#include "screen/Capture.h"
+#include "pixels/Capture.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "ReferencePixels.h"
 #include "platform/Bitmap.h"
 #include "platform/sim/SimDesktop.h"
-#include "screen/Capture.h"
-#include "screen/Signature.h"
-#include "screen/TemplateSearch.h"
+#include "pixels/Capture.h"
+#include "pixels/Signature.h"
+#include "pixels/TemplateSearch.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "PracticeLayout.h"
 #include "PracticeRenderer.h"
 #include "platform/Bitmap.h"
-#include "screen/BmpFile.h"
+#include "pixels/BmpFile.h"
 
 namespace {
 

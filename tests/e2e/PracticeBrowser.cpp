@@ -9,9 +9,9 @@
 
 #include "PracticeLayout.h"
 #include "platform/x11/X11Platform.h"
-#include "screen/BmpFile.h"
-#include "screen/Rgb.h"
-#include "screen/TemplateSearch.h"
+#include "pixels/BmpFile.h"
+#include "pixels/Rgb.h"
+#include "pixels/TemplateSearch.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "PracticeBrowser.h"
 #include "platform/x11/X11Platform.h"
-#include "screen/BmpFile.h"
-#include "screen/TemplateSearch.h"
+#include "pixels/BmpFile.h"
+#include "pixels/TemplateSearch.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include "GameScript.h"
 #include "PieceSignatures.h"
 #include "PracticeWindow.h"
-#include "screen/Capture.h"
-#include "screen/Rgb.h"
-#include "screen/Signature.h"
-#include "screen/TemplateSearch.h"
+#include "pixels/Capture.h"
+#include "pixels/Rgb.h"
+#include "pixels/Signature.h"
+#include "pixels/TemplateSearch.h"
 
 using namespace practice;
 

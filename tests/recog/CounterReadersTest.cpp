@@ -6,7 +6,7 @@
 #include "PracticeWindow.h"
 #include "recog/CounterReaders.h"
 #include "recog/TextRecog.h"
-#include "screen/Capture.h"
+#include "pixels/Capture.h"
 
 namespace {
 

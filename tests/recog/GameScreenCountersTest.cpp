@@ -5,7 +5,7 @@
 #include "PracticeLayout.h"
 #include "PracticeWindow.h"
 #include "engine/SolverRun.h"
-#include "screen/Capture.h"
+#include "pixels/Capture.h"
 #include "screen/GameScreen.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/sim/SimDesktop.h"
 #include "recog/GlyphTable.h"
 #include "recog/TextRecog.h"
-#include "screen/Capture.h"
-#include "screen/Rgb.h"
+#include "pixels/Capture.h"
+#include "pixels/Rgb.h"
 
 // The counters' ink (18, 72, 106) and paper, as COLORREF values and as bitmap pixels.
 inline constexpr uint32_t kInk = MakeColourRef(18, 72, 106);

@@ -9,7 +9,7 @@
 
 #include "GlyphFixtures.h"
 #include "GlyphForms.h"
-#include "screen/BmpFile.h"
+#include "pixels/BmpFile.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "GlyphFixtures.h"
 #include "cli/GlyphsCommand.h"
-#include "screen/BmpFile.h"
+#include "pixels/BmpFile.h"
 
 namespace {
 

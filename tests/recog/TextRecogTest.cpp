@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "GlyphFixtures.h"
-#include "screen/BmpFile.h"
-#include "screen/Signature.h"
+#include "pixels/BmpFile.h"
+#include "pixels/Signature.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "PracticeWindow.h"
 #include "engine/BoardState.h"
 #include "engine/SnapshotText.h"
-#include "screen/Capture.h"
+#include "pixels/Capture.h"
 
 namespace {
 

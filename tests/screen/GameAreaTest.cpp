@@ -4,7 +4,7 @@
 
 #include "GameScreenFixture.h"
 #include "engine/BoardState.h"
-#include "screen/Capture.h"
+#include "pixels/Capture.h"
 
 namespace {
 

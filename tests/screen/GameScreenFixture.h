@@ -7,9 +7,9 @@
 
 #include "engine/SolverRun.h"
 #include "platform/sim/SimDesktop.h"
-#include "screen/BmpFile.h"
+#include "pixels/BmpFile.h"
 #include "screen/GameScreen.h"
-#include "screen/Rgb.h"
+#include "pixels/Rgb.h"
 
 // The simulated desktop, also counting the calls the program makes of it: one capture per cycle and
 // one input record per SendInput call are rules of the game screen.

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "screen/SignatureTables.h"
+#include "signatures/SignatureTables.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen/SignatureTables.h"
+#include "signatures/SignatureTables.h"
 
 // The reader's two tables of piece signatures (kinds 1..9, 13 slots each, 0 = empty slot) and its
 // classification, which the sprites are forged to satisfy.

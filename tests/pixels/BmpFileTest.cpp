@@ -3,8 +3,8 @@
 
 #include "MemoryFile.h"
 #include "PixelFixtures.h"
-#include "screen/BmpFile.h"
-#include "screen/CxImage.h"
+#include "pixels/BmpFile.h"
+#include "pixels/CxImage.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "screen/Signature.h"
+#include "pixels/Signature.h"
 
 #include <array>
 
-#include "screen/Capture.h"
+#include "pixels/Capture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "settings/StartupSound.h"
+#include "ui/StartupSound.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "screen/BmpFile.h"
+#include "pixels/BmpFile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "resources/Resources.h"
-#include "screen/CxImage.h"
+#include "pixels/CxImage.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "screen/CxFile.h"
+#include "pixels/CxFile.h"
 
 // A CxFile that collects what is written, to look at encoded bytes without touching the disk.
 class MemoryFile : public CxFile {

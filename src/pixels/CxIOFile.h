@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "screen/CxFile.h"
+#include "pixels/CxFile.h"
 
 // A CxFile over a buffered C stream. Around a stream the caller opened it never closes that stream;
 // constructed without one, it owns what Open opens and closes it when destroyed.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen/CxImage.h"
+#include "pixels/CxImage.h"
 
 // The BMP encoder: writes the file header and the image's DIB block.
 class CxImageBMP : public CxImage {

@@ -10,7 +10,7 @@
 #include "app/CAboutDlg.h"
 #include "app/TickerStrip.h"
 #include "platform/sim/SimDesktop.h"
-#include "settings/CProgramOptions.h"
+#include "ui/CProgramOptions.h"
 #include "support/BugReportWindow.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "settings/CProgramOptions.h"
+#include "ui/CProgramOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +15,7 @@
 #include "settings/CConfig.h"
 #include "settings/ProgramPaths.h"
 #include "settings/Settings.h"
-#include "settings/StartupSound.h"
+#include "ui/StartupSound.h"
 #include "ui/DialogUnits.h"
 #include "ui/ResourceImage.h"
 

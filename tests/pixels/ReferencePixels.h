@@ -4,7 +4,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Platform.h"
-#include "screen/CxImage.h"
+#include "pixels/CxImage.h"
 
 // The pixel searches written the plain way, straight from the DIB rows: the oracles the fast
 // versions are checked against, and the baseline their benchmarks compare with.

@@ -1,6 +1,6 @@
-#include "screen/CxImageBMP.h"
+#include "pixels/CxImageBMP.h"
 
-#include "screen/CxFile.h"
+#include "pixels/CxFile.h"
 
 CxImageBMP::~CxImageBMP() = default;
 

@@ -5,9 +5,9 @@
 
 #include "MemoryFile.h"
 #include "PixelFixtures.h"
-#include "screen/BmpFile.h"
-#include "screen/CxIOFile.h"
-#include "screen/CxImage.h"
+#include "pixels/BmpFile.h"
+#include "pixels/CxIOFile.h"
+#include "pixels/CxImage.h"
 
 namespace {
 

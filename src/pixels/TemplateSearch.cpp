@@ -1,4 +1,4 @@
-#include "screen/TemplateSearch.h"
+#include "pixels/TemplateSearch.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,10 +12,10 @@
 #include <emmintrin.h>
 #endif
 
-#include "screen/BmpFile.h"
-#include "screen/Capture.h"
-#include "screen/CxImage.h"
-#include "screen/Rgb.h"
+#include "pixels/BmpFile.h"
+#include "pixels/Capture.h"
+#include "pixels/CxImage.h"
+#include "pixels/Rgb.h"
 
 int ColourTolerance = 2;
 

@@ -4,7 +4,7 @@
 
 #include "PixelFixtures.h"
 #include "ReferencePixels.h"
-#include "screen/TemplateSearch.h"
+#include "pixels/TemplateSearch.h"
 
 namespace {
 

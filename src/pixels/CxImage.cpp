@@ -1,4 +1,4 @@
-#include "screen/CxImage.h"
+#include "pixels/CxImage.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include <new>
 #include <system_error>
 
-#include "screen/CxIOFile.h"
-#include "screen/CxImageBMP.h"
+#include "pixels/CxIOFile.h"
+#include "pixels/CxImageBMP.h"
 
 namespace {
 

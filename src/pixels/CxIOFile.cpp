@@ -1,4 +1,4 @@
-#include "screen/CxIOFile.h"
+#include "pixels/CxIOFile.h"
 
 CxIOFile::CxIOFile(std::FILE* stream) : m_fp(stream), m_bCloseFile(stream == nullptr) {}
 

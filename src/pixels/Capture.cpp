@@ -1,4 +1,4 @@
-#include "screen/Capture.h"
+#include "pixels/Capture.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "screen/ColourSearch.h"
+#include "pixels/ColourSearch.h"
 
 #include <algorithm>
 
-#include "screen/Capture.h"
-#include "screen/CxImage.h"
-#include "screen/Rgb.h"
+#include "pixels/Capture.h"
+#include "pixels/CxImage.h"
+#include "pixels/Rgb.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "PixelFixtures.h"
-#include "screen/ColourSearch.h"
+#include "pixels/ColourSearch.h"
 
 namespace {
 

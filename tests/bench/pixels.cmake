@@ -1,6 +1,6 @@
 find_package(ZLIB REQUIRED)
 wenzo_add_benchmark(bench-screen SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScreenBench.cpp LIBS wenzo_pixels ZLIB::ZLIB)
-target_include_directories(bench-screen PRIVATE ${PROJECT_SOURCE_DIR}/tests/screen)
+target_include_directories(bench-screen PRIVATE ${PROJECT_SOURCE_DIR}/tests/pixels)
 
 # The comparison with OpenCV's matchTemplate is built only where OpenCV is installed
 # (scripts/install-deps.sh --bench); it is never needed to build or test Wenzo.

@@ -6,8 +6,8 @@
 
 #include "platform/Bitmap.h"
 #include "platform/sim/SimDesktop.h"
-#include "screen/Capture.h"
-#include "screen/Rgb.h"
+#include "pixels/Capture.h"
+#include "pixels/Rgb.h"
 
 // A 24-bit bitmap of one colour (0x00RRGGBB).
 inline Bitmap Filled(int width, int height, uint32_t rgb) {

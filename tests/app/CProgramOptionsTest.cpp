@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "SettingsFixture.h"
-#include "settings/CProgramOptions.h"
+#include "ui/CProgramOptions.h"
 #include "settings/ProgramPaths.h"
-#include "settings/StartupSound.h"
+#include "ui/StartupSound.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "PixelFixtures.h"
-#include "screen/Signature.h"
-#include "screen/TemplateSearch.h"
+#include "pixels/Signature.h"
+#include "pixels/TemplateSearch.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screen/SignatureTables.h"
+#include "signatures/SignatureTables.h"
 
 #include <algorithm>
 #include <utility>

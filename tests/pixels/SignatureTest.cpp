@@ -3,7 +3,7 @@
 
 #include "PixelFixtures.h"
 #include "ReferencePixels.h"
-#include "screen/Signature.h"
+#include "pixels/Signature.h"
 
 namespace {
 
