@@ -217,6 +217,38 @@ TEST_F(Options, FailedSaveIsReportedNamingTheFileAndTheDialogStaysOpen) {
     EXPECT_FALSE(QFile::exists(missing));
 }
 
+// An installed program's folder cannot be written (no file can be made in /proc, even by the
+// administrator): OK saves to the per-user folder, which it creates, and the next start reads it.
+TEST_F(Options, OkInAReadOnlyProgramFolderPersistsInTheUserFolder) {
+    const QByteArray oldConfigHome = qgetenv("XDG_CONFIG_HOME");
+    const QString configHome = dir.filePath(QStringLiteral("home/.config"));
+    qputenv("XDG_CONFIG_HOME", configHome.toUtf8());
+    SetProgramFolder("/proc");
+    CConfig::SetConfigPath({});
+    const QString userFile = configHome + QStringLiteral("/wenzo/Zolvane.ini");
+
+    LoadSettings();
+    EXPECT_EQ(PlaySpeed, 2);
+    Open();
+    Slider()->setValue(9);
+    Check(Id::IDC_ON_TOP)->click();
+    Button(Id::IDOK_BUTTON)->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->findChild<QMessageBox*>(QStringLiteral("saveFailure")), nullptr);
+    EXPECT_TRUE(QFile::exists(userFile));
+    SetDefaults();
+    LoadSettings();
+    EXPECT_EQ(PlaySpeed, 9);
+    EXPECT_FALSE(AlwaysOnTop);
+
+    SetProgramFolder({});
+    if (oldConfigHome.isNull()) {
+        qunsetenv("XDG_CONFIG_HOME");
+    } else {
+        qputenv("XDG_CONFIG_HOME", oldConfigHome);
+    }
+}
+
 TEST_F(Options, TestButtonPlaysTheResolvedFileAndNothingForAnEmptyName) {
     PlaySoundOnStart2 = true;
     SoundFile = "ding.wav";
