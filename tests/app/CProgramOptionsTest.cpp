@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QSoundEffect>
+#include <QUrl>
 #include <QTimer>
 #include <string>
 #include <vector>
@@ -255,9 +258,13 @@ TEST_F(Options, TestButtonPlaysTheResolvedFileAndNothingForAnEmptyName) {
     Open();
     Button(Id::IDC_TEST_SOUND)->click();
     EXPECT_EQ(played, std::vector<std::string>{ResolveSoundPath(GetProgramFolder(), "ding.wav")});
+    Edit()->setText("Zolvane.wav");
+    Button(Id::IDC_TEST_SOUND)->click();
+    EXPECT_EQ(played.back(), FindSoundFile("Zolvane.wav"));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(played.back()))) << "the sound that comes with the program";
     Edit()->clear();
     Button(Id::IDC_TEST_SOUND)->click();
-    EXPECT_EQ(played.size(), 1u);
+    EXPECT_EQ(played.size(), 2u);
 }
 
 TEST_F(Options, BrowseTakesTheChosenFileAndCancelKeepsTheOld) {
@@ -296,10 +303,30 @@ using StartupSound = SettingsFixture;
 TEST_F(StartupSound, PlaysTheResolvedFileOnlyWhenSwitchedOnAndNamed) {
     EXPECT_EQ(StartupSoundPath(), "");
     PlaySoundOnStart2 = true;
-    EXPECT_EQ(StartupSoundPath(), ResolveSoundPath(GetProgramFolder(), "Zolvane.wav"));
+    EXPECT_EQ(StartupSoundPath(), FindSoundFile("Zolvane.wav"));
     SoundFile.clear();
     EXPECT_EQ(StartupSoundPath(), "");
     EXPECT_FALSE(PlayStartupSound());
+}
+
+// The test machines have no sound device: the sound still loads, and nothing waits or complains.
+TEST_F(StartupSound, TheSoundThatComesWithTheProgramLoadsAndPlaysQuietlyWithoutADevice) {
+    const QString file = QString::fromStdString(FindSoundFile("Zolvane.wav"));
+    QSoundEffect effect;
+    effect.setSource(QUrl::fromLocalFile(file));
+    QElapsedTimer clock;
+    clock.start();
+    while (effect.status() != QSoundEffect::Ready && effect.status() != QSoundEffect::Error && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    EXPECT_EQ(effect.status(), QSoundEffect::Ready) << file.toStdString();
+
+    clock.restart();
+    EXPECT_TRUE(PlaySound(file.toStdString()));
+    while (clock.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(window->isVisible() && qobject_cast<QMessageBox*>(window)) << "a message about the sound";
+    }
 }
 
 TEST_F(StartupSound, AMissingFileStaysSilent) {

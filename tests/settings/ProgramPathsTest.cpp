@@ -216,4 +216,10 @@ TEST_F(SoundFileSearch, BesideTheProgramThenInTheInstalledDataFolder) {
     EXPECT_EQ(FindSoundFile("/nowhere/ring.wav"), "/nowhere/ring.wav");
 }
 
+TEST_F(SoundFileSearch, TheStartupSoundIsFoundFromTheBuildTree) {
+    SetProgramFolder(dir.Path().string());
+    EXPECT_EQ(std::filesystem::weakly_canonical(FindSoundFile("Zolvane.wav")),
+              std::filesystem::weakly_canonical(WENZO_SOURCE_DIR "/resources/sounds/Zolvane.wav"));
+}
+
 }  // namespace
