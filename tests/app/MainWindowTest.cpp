@@ -286,7 +286,9 @@ TEST_F(NewsAtStartUp, NoConnectionIsMadeUnlessANewsAddressIsConfigured) {
     CBaseTemplateDlg& w = OpenReal();
     RunEventsFor(1500);
     EXPECT_EQ(requests, 0);
-    EXPECT_EQ(w.findChild<TickerStrip*>(), nullptr);
+    for (QObject* child : w.findChildren<QObject*>()) {
+        EXPECT_EQ(dynamic_cast<TickerStrip*>(child), nullptr) << "a news strip";
+    }
     real.reset();
 
     // The same start with an address does reach the proxy, so the silence above is not its fault.
