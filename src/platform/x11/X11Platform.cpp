@@ -29,6 +29,7 @@ constexpr const char* kAtomNames[] = {
     "_NET_WM_NAME",
     "UTF8_STRING",
     "_NET_FRAME_EXTENTS",
+    "_GTK_FRAME_EXTENTS",
     "_NET_WM_STATE",
     "_NET_WM_STATE_HIDDEN",
     "WM_STATE",
@@ -299,6 +300,17 @@ bool X11Platform::WindowRect(WindowHandle w, Rect& rect) {
         rect.right += static_cast<int>(extents[1]);
         rect.top -= static_cast<int>(extents[2]);
         rect.bottom += static_cast<int>(extents[3]);
+    }
+    // A window that draws its own decorations (GTK, Chromium) keeps an invisible shadow inside its
+    // client area: to the user the window ends where the shadow begins. An extent that would leave
+    // nothing of the window is not believed.
+    const auto shadow = ReadLongs(window, AtomOf(kGtkFrameExtents), XA_CARDINAL);
+    if (shadow.size() >= 4 && shadow[0] < width && shadow[1] < width - shadow[0] && shadow[2] < height &&
+        shadow[3] < height - shadow[2]) {
+        rect.left += static_cast<int>(shadow[0]);
+        rect.right -= static_cast<int>(shadow[1]);
+        rect.top += static_cast<int>(shadow[2]);
+        rect.bottom -= static_cast<int>(shadow[3]);
     }
     return true;
 }
