@@ -28,7 +28,8 @@ QString PracticeLauncher::FindServer() {
 }
 
 QStringList PracticeLauncher::ServerArguments() {
-    return {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--open"), QStringLiteral("--until-stdin-closes")};
+    return {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--open"),
+            QStringLiteral("--until-stdin-closes")};
 }
 
 bool PracticeLauncher::Start(const QString& program) {

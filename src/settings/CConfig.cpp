@@ -31,7 +31,8 @@ bool MakeFolders(const std::filesystem::path& folder) {
 
 }  // namespace
 
-CConfig::CConfig() : CConfig(ConfigOverride().empty() ? CurrentDefaultLocation() : SettingsLocation{ConfigOverride()}) {}
+CConfig::CConfig()
+    : CConfig(ConfigOverride().empty() ? CurrentDefaultLocation() : SettingsLocation{ConfigOverride()}) {}
 
 CConfig::CConfig(const SettingsLocation& location) : path(location.path), createFolder(location.perUser) {}
 

@@ -96,8 +96,8 @@ bool IsPlaceholderAddress(std::string_view url) {
     for (char c : host) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     constexpr std::string_view kReserved = ".example";
     return lower.empty() || lower == "example" ||
-           (lower.size() > kReserved.size() && lower.compare(lower.size() - kReserved.size(), kReserved.size(),
-                                                             kReserved) == 0);
+           (lower.size() > kReserved.size() &&
+            lower.compare(lower.size() - kReserved.size(), kReserved.size(), kReserved) == 0);
 }
 
 void SetTickerUrl(std::string url) {

@@ -10,14 +10,14 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSoundEffect>
-#include <QUrl>
 #include <QTimer>
+#include <QUrl>
 #include <string>
 #include <vector>
 
 #include "SettingsFixture.h"
-#include "ui/CProgramOptions.h"
 #include "settings/ProgramPaths.h"
+#include "ui/CProgramOptions.h"
 #include "ui/StartupSound.h"
 
 namespace {
@@ -316,7 +316,8 @@ TEST_F(StartupSound, TheSoundThatComesWithTheProgramLoadsAndPlaysQuietlyWithoutA
     effect.setSource(QUrl::fromLocalFile(file));
     QElapsedTimer clock;
     clock.start();
-    while (effect.status() != QSoundEffect::Ready && effect.status() != QSoundEffect::Error && clock.elapsed() < 10000) {
+    while (effect.status() != QSoundEffect::Ready && effect.status() != QSoundEffect::Error &&
+           clock.elapsed() < 10000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     EXPECT_EQ(effect.status(), QSoundEffect::Ready) << file.toStdString();

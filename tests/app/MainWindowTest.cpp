@@ -6,10 +6,10 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QTimer>
-#include <filesystem>
-#include <fstream>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>

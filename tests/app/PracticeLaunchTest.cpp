@@ -9,10 +9,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -79,10 +79,11 @@ protected:
         std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
         const char* path = std::getenv("PATH");
         std::string error;
-        ASSERT_TRUE(wenzo.Start({WENZO_BINARY_DIR "/src/app/wenzo", "--platform", "sim", "--practice", "--config",
-                                 (dir / "Zolvane.ini").string()},
-                                {"PATH=" + dir.string() + ":" + (path ? path : "/usr/bin:/bin"), "QT_QPA_PLATFORM=offscreen"},
-                                (dir / "wenzo.log").string(), false, &error))
+        ASSERT_TRUE(
+            wenzo.Start({WENZO_BINARY_DIR "/src/app/wenzo", "--platform", "sim", "--practice", "--config",
+                         (dir / "Zolvane.ini").string()},
+                        {"PATH=" + dir.string() + ":" + (path ? path : "/usr/bin:/bin"), "QT_QPA_PLATFORM=offscreen"},
+                        (dir / "wenzo.log").string(), false, &error))
             << error;
     }
     void TearDown() override {
@@ -99,19 +100,28 @@ protected:
             << "nothing opened; wenzo said:\n"
             << ReadFile(dir / "wenzo.log");
         const std::string opened = ReadFile(dir / "opened.txt");
-        std::smatch url;
-        ASSERT_TRUE(std::regex_search(opened, url, std::regex(R"(^http://127\.0\.0\.1:(\d+)/\n$)"))) << opened;
-        port = std::stoi(url[1]);
-        std::smatch named;
+        const std::string local = "http://127.0.0.1:";
+        ASSERT_EQ(opened.rfind(local, 0), 0u) << opened;
+        ASSERT_GE(opened.size(), local.size() + 3);
+        ASSERT_EQ(opened.substr(opened.size() - 2), "/\n") << opened;
+        port = std::atoi(opened.c_str() + local.size());
+        ASSERT_GT(port, 0) << opened;
+        // "wenzo: practice game at URL (server process PID)"
+        const std::string said = "practice game at ", named = " (server process ";
+        std::string log;
         ASSERT_TRUE(WaitUntil(
             [&] {
-                const std::string log = ReadFile(dir / "wenzo.log");
-                return std::regex_search(log, named, std::regex(R"(practice game at (\S+) \(server process (\d+)\))"));
+                log = ReadFile(dir / "wenzo.log");
+                const std::size_t at = log.find(said);
+                return at != std::string::npos && log.find(')', log.find(named, at)) != std::string::npos;
             },
             20s))
-            << ReadFile(dir / "wenzo.log");
-        EXPECT_EQ(named[1].str() + "\n", opened);
-        server = std::stoi(named[2]);
+            << log;
+        const std::size_t at = log.find(said) + said.size();
+        const std::size_t end = log.find(named, at);
+        EXPECT_EQ(log.substr(at, end - at) + "\n", opened);
+        server = std::atoi(log.c_str() + end + named.size());
+        ASSERT_GT(server, 0) << log;
         const std::string page = Get(port);
         EXPECT_NE(page.find("200 OK"), std::string::npos) << page.substr(0, 200);
         EXPECT_FALSE(Ended(server));

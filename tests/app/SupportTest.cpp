@@ -76,9 +76,10 @@ TEST(BuildAddresses, OnlyAddressesUnderExampleArePlaceholders) {
         const char* url;
         bool placeholder;
     };
-    for (const Case& c : {Case{"https://www.wenzo.example/", true}, Case{"https://WWW.KELU.EXAMPLE./games/", true},
-                          Case{"http://example/", true}, Case{"", true}, Case{"https://wenzo.example.org/", false},
-                          Case{"https://www.example.com/", false}, Case{"https://wenzo.org/contact-support.php", false}}) {
+    for (const Case& c :
+         {Case{"https://www.wenzo.example/", true}, Case{"https://WWW.KELU.EXAMPLE./games/", true},
+          Case{"http://example/", true}, Case{"", true}, Case{"https://wenzo.example.org/", false},
+          Case{"https://www.example.com/", false}, Case{"https://wenzo.org/contact-support.php", false}}) {
         SCOPED_TRACE(c.url);
         const QUrl url(QString::fromUtf8(c.url));
         EXPECT_EQ(IsPlaceholderUrl(url), c.placeholder);

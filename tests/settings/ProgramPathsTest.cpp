@@ -91,14 +91,21 @@ TEST_P(UserSettingsFolderTest, FollowsTheEnvironment) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UserSettingsFolderTest,
     testing::Values(
-        UserFolderCase{"XdgConfigHome", PathStyle::Posix, {{"XDG_CONFIG_HOME", "/cfg"}, {"HOME", "/home/a"}}, "/cfg/wenzo"},
+        UserFolderCase{
+            "XdgConfigHome", PathStyle::Posix, {{"XDG_CONFIG_HOME", "/cfg"}, {"HOME", "/home/a"}}, "/cfg/wenzo"},
         UserFolderCase{"HomeWhenXdgIsUnset", PathStyle::Posix, {{"HOME", "/home/a/"}}, "/home/a/.config/wenzo"},
-        UserFolderCase{"HomeWhenXdgIsEmpty", PathStyle::Posix, {{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/a"}},
+        UserFolderCase{"HomeWhenXdgIsEmpty",
+                       PathStyle::Posix,
+                       {{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/a"}},
                        "/home/a/.config/wenzo"},
-        UserFolderCase{"RelativeXdgIsIgnored", PathStyle::Posix, {{"XDG_CONFIG_HOME", "cfg"}, {"HOME", "/home/a"}},
+        UserFolderCase{"RelativeXdgIsIgnored",
+                       PathStyle::Posix,
+                       {{"XDG_CONFIG_HOME", "cfg"}, {"HOME", "/home/a"}},
                        "/home/a/.config/wenzo"},
         UserFolderCase{"NothingToGoBy", PathStyle::Posix, {{"HOME", "relative"}}, ""},
-        UserFolderCase{"AppData", PathStyle::Windows, {{"APPDATA", "C:\\Users\\a\\AppData\\Roaming"}},
+        UserFolderCase{"AppData",
+                       PathStyle::Windows,
+                       {{"APPDATA", "C:\\Users\\a\\AppData\\Roaming"}},
                        "C:\\Users\\a\\AppData\\Roaming\\Wenzo"},
         UserFolderCase{"AppDataIgnoresXdg", PathStyle::Windows, {{"XDG_CONFIG_HOME", "/cfg"}}, ""}),
     [](const testing::TestParamInfo<UserFolderCase>& info) { return std::string(info.param.name); });
@@ -110,9 +117,8 @@ TEST(SettingsLocationChoice, BesideAWritablePortableCopyElseInTheUserFolder) {
     const SettingsLocation user = ChooseSettingsLocation("/opt/w", false, "/home/a/.config/wenzo", PathStyle::Posix);
     EXPECT_EQ(user.path, "/home/a/.config/wenzo/Zolvane.ini");
     EXPECT_TRUE(user.perUser);
-    const SettingsLocation windows =
-        ChooseSettingsLocation("C:\\Program Files\\Wenzo", false, "C:\\Users\\a\\AppData\\Roaming\\Wenzo",
-                               PathStyle::Windows);
+    const SettingsLocation windows = ChooseSettingsLocation(
+        "C:\\Program Files\\Wenzo", false, "C:\\Users\\a\\AppData\\Roaming\\Wenzo", PathStyle::Windows);
     EXPECT_EQ(windows.path, "C:\\Users\\a\\AppData\\Roaming\\Wenzo\\Zolvane.ini");
     // No user folder: beside the program, where a save fails and says so.
     EXPECT_EQ(ChooseSettingsLocation("/usr/bin", false, "", PathStyle::Posix).path, "/usr/bin/Zolvane.ini");
@@ -122,7 +128,8 @@ class SettingsPlace : public testing::Test {
 protected:
     std::string UserFolder() const { return (dir.Path() / "config" / "wenzo").string(); }
     SettingsLocation For(const std::string& programFolder) const {
-        return DefaultSettingsLocation(programFolder, Environment({{"XDG_CONFIG_HOME", (dir.Path() / "config").string()}}));
+        return DefaultSettingsLocation(programFolder,
+                                       Environment({{"XDG_CONFIG_HOME", (dir.Path() / "config").string()}}));
     }
     int Entries(const std::filesystem::path& folder) const {
         int n = 0;
