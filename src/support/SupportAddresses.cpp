@@ -16,7 +16,8 @@ QUrl GameUrl() {
 }
 
 bool IsPlaceholderUrl(const QUrl& url) {
-    const QString host = url.host().toLower();
+    QString host = url.host().toLower();
+    while (host.endsWith(QLatin1Char('.'))) host.chop(1);
     return !url.isValid() || host.isEmpty() || host == QLatin1String("example") ||
            host.endsWith(QLatin1String(".example"));
 }
