@@ -74,11 +74,20 @@ public:
         if (!m_normalMapping.empty()) {
             SetMapping(m_normalMapping);
         }
+        std::vector<WindowHandle> gone;
         for (const auto& [window, pixmap] : m_windows) {
             XDestroyWindow(m_display, window);
             XFreePixmap(m_display, pixmap);
+            gone.push_back(window);
         }
         XSync(m_display, False);
+        // The next test's connection gets the same window ids: the window manager must have let go
+        // of these first, or it takes the new windows for the old ones.
+        Poll([&] {
+            const auto list = m_platform->TopLevelWindows();
+            return std::none_of(gone.begin(), gone.end(),
+                                [&](WindowHandle w) { return std::find(list.begin(), list.end(), w) != list.end(); });
+        });
         m_platform.reset();
         XCloseDisplay(m_display);
     }
@@ -127,12 +136,18 @@ public:
         XSetClassHint(m_display, w, &classHint);
         XMapWindow(m_display, w);
         XSync(m_display, False);
+        // Managed, framed, placed, in front and active: the window manager does these one by one.
+        const Rect client{spec.origin.x, spec.origin.y, spec.origin.x + spec.size.width,
+                          spec.origin.y + spec.size.height};
         const bool shown = Poll([&] {
             XWindowAttributes state{};
             const auto list = m_platform->TopLevelWindows();
+            Rect outer;
             return XGetWindowAttributes(m_display, w, &state) && state.map_state == IsViewable &&
                    std::find(list.begin(), list.end(), w) != list.end() && m_platform->ForegroundWindow() == w &&
-                   list.front() == w;
+                   list.front() == w && ClientOrigin(w) == spec.origin && m_platform->WindowRect(w, outer) &&
+                   outer.left <= client.left && outer.top < client.top && outer.right >= client.right &&
+                   outer.bottom >= client.bottom;
         });
         return shown ? w : 0;
     }
@@ -172,7 +187,10 @@ public:
         XFreePixmap(m_display, it->second);
         m_windows.erase(it);
         XSync(m_display, False);
-        Poll([&] { return !m_platform->IsWindow(w); });
+        Poll([&] {
+            const auto list = m_platform->TopLevelWindows();
+            return !m_platform->IsWindow(w) && std::find(list.begin(), list.end(), w) == list.end();
+        });
     }
 
     void SetButtonsSwapped(bool swapped) override {
