@@ -8,7 +8,7 @@
 
 #include "DesktopConformance.h"
 #include "XServer.h"
-#include "platform/x11/KeyMapping.h"
+#include "platform/KeyMapping.h"
 #include "platform/x11/X11Platform.h"
 
 // Xlib comes last: its macros (None above all) would break the headers above.
