@@ -164,6 +164,9 @@ std::string PlayControl::SearchingText() const {
     if (zoom.CurrentState() == PageZoom::State::Setting) {
         return scaled + "zooming";
     }
+    if (zoom.StepsFailed()) {
+        return scaled + "no zoom fits";
+    }
     return scaled + "zoom " + std::to_string(zoom.NeededZoomPercent()) + " %";
 }
 

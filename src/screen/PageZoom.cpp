@@ -117,7 +117,11 @@ void PageZoom::Observe(WindowHandle game, const Bitmap& capture, uint32_t now) {
     // A browser may draw a zoom step or two late: act only on a size seen twice in a row.
     const bool steady = marker->height == m_lastHeight;
     m_lastHeight = marker->height;
-    if (m_state == State::Unfixable || !steady || !IsBrowserWindow(game) || now - m_lastSend < kSettleMs) {
+    if (m_state == State::Unfixable || !IsBrowserWindow(game)) {
+        return;
+    }
+    m_state = State::Setting;
+    if (!steady || now - m_lastSend < kSettleMs) {
         return;
     }
     const auto send = [&](const std::vector<InputRecord>& records) {
@@ -125,7 +129,6 @@ void PageZoom::Observe(WindowHandle game, const Bitmap& capture, uint32_t now) {
         m_lastSend = now;
         return true;
     };
-    m_state = State::Setting;
     if (!m_resetSent) {
         // First back to 100 %: what is left is the desktop's scale.
         if (send(CtrlChord(VirtualKey::kDigit0, 1))) {

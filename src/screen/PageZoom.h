@@ -31,6 +31,9 @@ public:
     int ScaledPercent() const { return m_percent; }
     // The page zoom, in per cent, that would show the game at 1:1 (for the user to set).
     int NeededZoomPercent() const;
+    // The zoom steps were tried and none showed the game at 1:1 (a browser whose steps do not
+    // cancel this scale exactly).
+    bool StepsFailed() const { return m_state == State::Unfixable && m_corrections > 0; }
 
     // Sends key records to a window that must be in front for them: brings it to the front first
     // when it is not, and gives the front back to the window that had it. False when the window

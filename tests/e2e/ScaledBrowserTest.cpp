@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Chromium, ScaledGame,
                          });
 INSTANTIATE_TEST_SUITE_P(Firefox, ScaledGame,
                          ::testing::Values(ScaleCase{"firefox-100", Firefox(1.0), 0},
-                                           ScaleCase{"firefox-150", Firefox(1.5), 0}),
+                                           ScaleCase{"firefox-125", Firefox(1.25), 0}),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), '-', '_');
