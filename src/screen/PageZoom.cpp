@@ -68,10 +68,15 @@ bool PageZoom::SendToWindow(WindowHandle window, const std::vector<InputRecord>&
     if (borrowed && (!platform.SetForegroundWindow(window) || platform.ForegroundWindow() != window)) {
         return false;
     }
+    // A browser just brought to the front takes a moment to take the keyboard, and one given the
+    // keys a moment to act on them before it loses the front again.
+    constexpr uint32_t kFocusSettleMs = 150;
+    if (borrowed) platform.Sleep(kFocusSettleMs);
     // One event a call, as a user's keyboard delivers them.
     for (const InputRecord& record : records) {
         platform.SendInput({record});
     }
+    if (borrowed) platform.Sleep(kFocusSettleMs);
     if (borrowed && before != 0 && platform.IsWindow(before)) {
         platform.SetForegroundWindow(before);
     }
