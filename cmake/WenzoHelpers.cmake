@@ -37,6 +37,7 @@ function(wenzo_add_gtest name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE wenzo_options GTest::gtest GTest::gtest_main ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -50,8 +51,20 @@ function(wenzo_add_gtest name)
   else()
     list(APPEND _props LABELS unit)
   endif()
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                       DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
+  if(CMAKE_CROSSCOMPILING)
+    # Each start of a program under an emulator costs a fraction of a second: one test per program,
+    # its time limit the sum of its cases' (they are many, and slower there).
+    math(EXPR _limit "${ARG_TIMEOUT} * 3")
+    if(_limit LESS 600)
+      set(_limit 600)
+    endif()
+    list(APPEND _props TIMEOUT ${_limit})
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES ${_props})
+  else()
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                         DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
+  endif()
 endfunction()
 
 # wenzo_add_benchmark(NAME SOURCES ... [LIBS ...]) — Google Benchmark executable; never a test.

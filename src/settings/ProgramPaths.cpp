@@ -1,13 +1,9 @@
 #include "settings/ProgramPaths.h"
 
-#include <filesystem>
-#include <system_error>
+#include "platform/Files.h"
 
 std::string GetProgramFolder() {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || !exe.has_parent_path()) return {};
-    return exe.parent_path().string();
+    return ExecutableFolder();
 }
 
 std::string ResolveSoundPath(std::string_view folder, std::string_view file) {
