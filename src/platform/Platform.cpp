@@ -10,6 +10,9 @@ std::unique_ptr<Platform> CreateSimPlatform();
 #ifdef WENZO_HAVE_X11
 std::unique_ptr<Platform> CreateX11Platform(std::string* error);
 #endif
+#ifdef WENZO_HAVE_WIN32
+std::unique_ptr<Platform> CreateWin32Platform();
+#endif
 
 namespace {
 Platform* g_platform = nullptr;
@@ -21,14 +24,18 @@ TimerHost& CurrentTimerHost() {
     return *g_timerHost;
 }
 
-void SetCurrentTimerHost(TimerHost* host) { g_timerHost = host; }
+void SetCurrentTimerHost(TimerHost* host) {
+    g_timerHost = host;
+}
 
 Platform& CurrentPlatform() {
     assert(g_platform && "no platform set");
     return *g_platform;
 }
 
-void SetCurrentPlatform(Platform* platform) { g_platform = platform; }
+void SetCurrentPlatform(Platform* platform) {
+    g_platform = platform;
+}
 
 std::unique_ptr<Platform> CreatePlatform(std::string_view backend, std::string* error) {
 #ifdef WENZO_HAVE_SIM
@@ -39,6 +46,11 @@ std::unique_ptr<Platform> CreatePlatform(std::string_view backend, std::string* 
 #ifdef WENZO_HAVE_X11
     if (backend == "x11") {
         return CreateX11Platform(error);
+    }
+#endif
+#ifdef WENZO_HAVE_WIN32
+    if (backend == "win32") {
+        return CreateWin32Platform();
     }
 #endif
     if (error) {
