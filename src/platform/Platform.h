@@ -12,8 +12,7 @@
 // shaped by what the program asks of the desktop and nothing more. Backends live in
 // platform/<name>/ (sim: an in-memory desktop for tests; x11: a real X server).
 
-// A top-level or child window; 0 is "no window". On X11 this is the client window's XID, on
-// Windows the HWND.
+// A top-level or child window; 0 is "no window". On X11 this is the client window's XID.
 using WindowHandle = std::uintptr_t;
 
 struct Point {
@@ -180,6 +179,6 @@ public:
 Platform& CurrentPlatform();
 void SetCurrentPlatform(Platform* platform);
 
-// Backend by name: "sim" (an empty simulated desktop), "x11" or "win32" (when built). Null when unknown or
+// Backend by name: "sim" (an empty simulated desktop) or "x11" (when built). Null when unknown or
 // unavailable; the error text says why.
 std::unique_ptr<Platform> CreatePlatform(std::string_view backend, std::string* error = nullptr);
