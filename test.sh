@@ -30,7 +30,7 @@ start=$SECONDS
 echo "test.sh: native tests took $(seconds "$start")"
 
 [[ "${WENZO_WINDOWS:-1}" == "0" ]] && exit 0
-# The Windows tree: no user interface, X11 or browser game; optimised, no sanitizers; ccache where
+# The Windows tree: no user interface, X11, Wayland or browser game; optimised, no sanitizers; ccache where
 # there is one, as the cross compiler's objects share nothing with the native ones.
 win=${WENZO_WIN_BUILD_DIR:-build/win64}
 launcher=()
@@ -40,7 +40,7 @@ fi
 start=$SECONDS
 cmake -S . -B "$win" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DWENZO_WERROR="$werror" \
-  -DWENZO_BUILD_UI=OFF -DWENZO_BUILD_X11=OFF -DWENZO_BUILD_WASM=OFF -DWENZO_BUILD_BENCH=OFF \
+  -DWENZO_BUILD_UI=OFF -DWENZO_BUILD_X11=OFF -DWENZO_BUILD_WAYLAND=OFF -DWENZO_BUILD_WASM=OFF -DWENZO_BUILD_BENCH=OFF \
   -DWENZO_NATIVE_CLI="$(cd "$build" && pwd)/src/cli/wenzo-cli" "${launcher[@]}"
 cmake --build "$win" -j "$(nproc)"
 echo "test.sh: Windows build took $(seconds "$start")"

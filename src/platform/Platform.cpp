@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "platform/PlatformOptions.h"
 #include "platform/TimerHost.h"
 
 #ifdef WENZO_HAVE_SIM
@@ -9,6 +10,9 @@ std::unique_ptr<Platform> CreateSimPlatform();
 #endif
 #ifdef WENZO_HAVE_X11
 std::unique_ptr<Platform> CreateX11Platform(std::string* error);
+#endif
+#ifdef WENZO_HAVE_WAYLAND
+std::unique_ptr<Platform> CreateWaylandPlatform(const PlatformOptions& options, std::string* error);
 #endif
 #ifdef WENZO_HAVE_WIN32
 std::unique_ptr<Platform> CreateWin32Platform();
@@ -38,6 +42,10 @@ void SetCurrentPlatform(Platform* platform) {
 }
 
 std::unique_ptr<Platform> CreatePlatform(std::string_view backend, std::string* error) {
+    return CreatePlatform(backend, PlatformOptions{}, error);
+}
+
+std::unique_ptr<Platform> CreatePlatform(std::string_view backend, const PlatformOptions& options, std::string* error) {
 #ifdef WENZO_HAVE_SIM
     if (backend == "sim") {
         return CreateSimPlatform();
@@ -48,11 +56,17 @@ std::unique_ptr<Platform> CreatePlatform(std::string_view backend, std::string* 
         return CreateX11Platform(error);
     }
 #endif
+#ifdef WENZO_HAVE_WAYLAND
+    if (backend == "wayland") {
+        return CreateWaylandPlatform(options, error);
+    }
+#endif
 #ifdef WENZO_HAVE_WIN32
     if (backend == "win32") {
         return CreateWin32Platform();
     }
 #endif
+    (void)options;
     if (error) {
         *error = "platform backend \"" + std::string(backend) + "\" is not available in this build";
     }
