@@ -9,24 +9,12 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "GameTitle.h"
 #include "XServer.h"
 #include "platform/Bitmap.h"
 #include "platform/Platform.h"
 
 class X11Platform;
-
-// The practice page's state as its title shows it:
-//   "Vexlo · score S · rounds R · shots N · tokens T · screen start|play|roundover|bonus"
-// (the browser may append its own name after it).
-struct GameTitle {
-    int score = 0;
-    int rounds = 0;
-    int shots = 0;
-    int tokens = 0;
-    std::string screen;
-
-    static std::optional<GameTitle> Parse(std::string_view title);
-};
 
 // A desktop for end-to-end tests: a private Xvfb of 1920 x 1200 x 24 with openbox, wenzo-practice
 // serving the page, and Chromium showing it in a real window. Every program is stopped by its id
