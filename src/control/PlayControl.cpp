@@ -121,8 +121,7 @@ void PlayControl::OnTimer(int id) {
                 } else if (!m_screen.HasGameWindow()) {
                     m_view.SetLabelText(kStatusSlot, m_blindReason.empty() ? "Game Not Found" : m_blindReason, true);
                 } else if (!m_screen.IsReady()) {
-                    m_view.SetLabelText(kStatusSlot,
-                                        ZoomResetPending ? "searching for game area" : "Searching for game area", true);
+                    m_view.SetLabelText(kStatusSlot, SearchingText(), true);
                 }
             }
             timers.SetTimer(kMonitorTimer, kMonitorMs);
@@ -152,6 +151,23 @@ void PlayControl::OnTimer(int id) {
         default:
             break;
     }
+}
+
+std::string PlayControl::SearchingText() const {
+    const PageZoom& zoom = m_screen.Zoom();
+    const int percent = zoom.ScaledPercent();
+    if (percent == 0) {
+        return ZoomResetPending ? "searching for game area" : "Searching for game area";
+    }
+    // Short enough for the status line.
+    const std::string scaled = "Game at " + std::to_string(percent) + " %: ";
+    if (zoom.CurrentState() == PageZoom::State::Setting) {
+        return scaled + "zooming";
+    }
+    if (zoom.StepsFailed()) {
+        return scaled + "no zoom fits";
+    }
+    return scaled + "zoom " + std::to_string(zoom.NeededZoomPercent()) + " %";
 }
 
 void PlayControl::MonitorStep() {

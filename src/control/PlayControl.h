@@ -74,6 +74,9 @@ public:
     static uint32_t PlayTimeDuration(int playTime);
 
 private:
+    // The status line while the game area is not known: searching, or the scale the game is seen
+    // at and what is being done about it.
+    std::string SearchingText() const;
     void OnAutoPlayTick();
     void OnPlayTimeOver();
     void OnElapsedTick();

@@ -12,6 +12,7 @@
 #include "pixels/Signature.h"
 #include "signatures/SignatureTables.h"
 #include "pixels/TemplateSearch.h"
+#include "pixels/BmpFile.h"
 
 bool AreaLocked = false;
 bool ZoomResetPending = false;
@@ -57,16 +58,10 @@ RegionRect SearchRectangle(int region, int w, int h, Point marker) {
     }
 }
 
-void SendKey(uint16_t virtualKey, uint32_t flags) {
-    CurrentPlatform().SendInput({InputRecord::Key(virtualKey, flags)});
-}
-
-// The browsers' zoom reset, Ctrl+0, as four separate key events.
-void SendZoomReset() {
-    SendKey(VirtualKey::kControl, 0);
-    SendKey(VirtualKey::kDigit0, 0);
-    SendKey(VirtualKey::kDigit0, InputFlags::kKeyUp);
-    SendKey(VirtualKey::kControl, InputFlags::kKeyUp);
+// The browsers' zoom reset, Ctrl+0, as four separate key events. A game window behind another
+// one is brought to the front for it and gives the front back after.
+void SendZoomReset(WindowHandle game) {
+    PageZoom::SendToWindow(game, PageZoom::CtrlChord(VirtualKey::kDigit0, 1));
 }
 
 bool FindTemplateIn(WindowHandle game, int id, const RegionRect& r, Point& point) {
@@ -75,6 +70,37 @@ bool FindTemplateIn(WindowHandle game, int id, const RegionRect& r, Point& point
 
 int CountIn(WindowHandle game, uint32_t colour, int x1, int y1, int x2, int y2, int tolerance) {
     return CountColourInRect(game, colour, x1, y1, x2, y2, tolerance);
+}
+
+bool Near(uint32_t a, uint32_t b, int tolerance) {
+    for (const int shift : {0, 8, 16}) {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        if (d > tolerance || d < -tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A marker drawn larger than 1:1 holds a 1:1 sized match inside it; at 1:1 its colours end at its
+// edges. True when none of them goes on past the template's rectangle.
+bool MarkerHasItsSize(int id, Point m) {
+    static const BitmapPtr templates[] = {LoadResourceBitmap(996), LoadResourceBitmap(997), LoadResourceBitmap(998)};
+    const Bitmap* t = id >= 996 && id <= 998 ? templates[id - 996].get() : nullptr;
+    const Bitmap* shot = WindowSnapshot.get();
+    if (t == nullptr || shot == nullptr) {
+        return true;
+    }
+    const int w = t->Width();
+    const int h = t->Height();
+    const int left = m.x - w / 2;
+    const int top = m.y - h / 2;
+    const auto goesOn = [&](int x, int y, int tx, int ty) {
+        return x >= 0 && y >= 0 && x < shot->Width() && y < shot->Height() &&
+               Near(shot->ColourAt(x, y), t->ColourAt(tx, ty), ColourTolerance);
+    };
+    return !goesOn(left + w - 1, top - 1, w - 1, 0) && !goesOn(left + w - 1, top + h, w - 1, h - 1) &&
+           !goesOn(left - 1, top + h / 2, 0, h / 2) && !goesOn(left + w, top + h / 2, w - 1, h / 2);
 }
 
 // The primary marker's surroundings: a dark panel to its right, and the orange of the game's frame
@@ -205,11 +231,12 @@ bool GameScreen::LocateGameArea() {
         AreaLocked = false;
         ZoomResetPending = true;
         s.zoomWaitStart = now;
+        m_pageZoom.Forget();
     }
-    if (ZoomResetPending && platform.ForegroundWindow() == m_hGame && now - s.zoomWaitStart >= kZoomResetDelayMs) {
+    if (ZoomResetPending && now - s.zoomWaitStart >= kZoomResetDelayMs) {
         ZoomResetPending = false;
         if (IsBrowserWindow(m_hGame)) {
-            SendZoomReset();
+            SendZoomReset(m_hGame);
         }
     }
     s.lastGameWindow = m_hGame;
@@ -228,7 +255,7 @@ bool GameScreen::LocateGameArea() {
     bool primary = false;
     for (const int id : {998, 997, 996}) {
         if (FindTemplateIn(m_hGame, id, area, s.markerPosition)) {
-            primary = PrimaryMarkerConfirmed(m_hGame, s.markerPosition);
+            primary = MarkerHasItsSize(id, s.markerPosition) && PrimaryMarkerConfirmed(m_hGame, s.markerPosition);
             break;
         }
     }
@@ -242,6 +269,10 @@ bool GameScreen::LocateGameArea() {
         }
         if (!found) {
             ClearAnchor();
+            if (WindowSnapshot) {
+                // Not at 1:1; the game may still be there, drawn larger or smaller.
+                m_pageZoom.Observe(m_hGame, *WindowSnapshot, now);
+            }
             return false;
         }
     } else if (s.markerPosition.x < rect.Width() / 3) {
@@ -251,6 +282,7 @@ bool GameScreen::LocateGameArea() {
     m_nAnchorY = s.markerPosition.y;
     ComputeAreaGeometry();
     AreaLocked = true;
+    m_pageZoom.Confirmed();
     return true;
 }
 
