@@ -1,11 +1,13 @@
 #include "screen/GameScreen.h"
 
+#include <optional>
 #include <vector>
 
 #include "engine/BoardState.h"
 #include "engine/Geometry.h"
 #include "engine/SnapshotText.h"
 #include "engine/SolverRun.h"
+#include "layout/GameLayout.h"
 #include "pixels/Capture.h"
 #include "pixels/ColourSearch.h"
 #include "pixels/Rgb.h"
@@ -183,8 +185,8 @@ bool GameScreen::FindGameWindow() {
         m_hGame = w;
         if (anchorSet && s.lockedGameWindow == 0) {
             // Confirm that the anchor is really seen in this window, not in one covering it.
-            const Point screen = WindowPointToScreen(w, m_nAnchorX, m_nAnchorY);
-            if (TopLevelAncestor(platform.WindowFromPoint(screen)) == w) {
+            const std::optional<Point> screen = WindowToScreen(w, {m_nAnchorX, m_nAnchorY});
+            if (screen && TopLevelAncestor(platform.WindowFromPoint(*screen)) == w) {
                 s.lockedGameWindow = w;
             }
         }
@@ -289,16 +291,15 @@ bool GameScreen::LocateGameArea() {
 void GameScreen::ComputeAreaGeometry() {
     const int32_t ax = m_nAnchorX;
     const int32_t ay = m_nAnchorY;
+    const auto around = [ax, ay](const GameLayout::Box& b) {
+        return RegionRect{ax + b.dx1, ay + b.dy1, ax + b.dx2, ay + b.dy2};
+    };
     m_rcMarkerRegion.fill(kUnsetRegion);
-    m_rcMarkerRegion[0] = {ax + 68, ay - 15, ax + 265, ay + 56};
-    m_rcMarkerRegion[1] = {ax + 553, ay + 429, ax + 592, ay + 467};
-    m_rcMarkerRegion[2] = {ax - 163, ay + 455, ax - 29, ay + 474};
-    m_rcMarkerRegion[3] = {ax - 164, ay - 140, ax + 124, ay + 83};
-    m_rcMarkerRegion[4] = {ax - 163, ay + 455, ax - 29, ay + 474};
-    m_rcMarkerRegion[5] = {ax - 23, ay + 16, ax - 4, ay + 30};
-    m_rcMarkerRegion[6] = {ax - 352, ay - 212, ax - 286, ay - 142};
-    PlayfieldRect = {ax - 270, ay - 449, ax + 49, ay - 55};
-    ParkPoint = {ax - 383, ay - 80};
+    for (int i = 0; i < GameLayout::kMarkerRegionCount; ++i) {
+        m_rcMarkerRegion[static_cast<std::size_t>(i)] = around(GameLayout::kMarkerRegions[i]);
+    }
+    PlayfieldRect = around(GameLayout::kPlayfield);
+    ParkPoint = {ax + GameLayout::kPark.dx, ay + GameLayout::kPark.dy};
     Board().SetGeometry(ax, ay);
 }
 
@@ -357,15 +358,13 @@ bool GameScreen::ReadPieces() {
     board.currentPiece.kind = 0;
     const int32_t ax = m_nAnchorX;
     const int32_t ay = m_nAnchorY;
-    // Cell centres: odd rows shifted right by 16 by default; base moved right and odd rows back
-    // when that finds nothing, so that even rows are the shifted ones.
+    // Odd rows are the shifted ones unless that finds no piece at all; then even rows are.
     const auto centre = [ax, ay](int row, int column, bool flipped) {
-        const int shift = flipped ? (row % 2 == 1 ? -16 : 0) + 16 : (row % 2 == 1 ? 16 : 0);
-        return RectCenter(ax - 263 + 33 * column + shift, ay - 445 + 32 * row, ax - 237 + 33 * column + shift,
-                          ay - 419 + 32 * row);
+        const GameLayout::Offset c = GameLayout::CellCentre(row, column, !flipped);
+        return BoardPoint{ax + c.dx, ay + c.dy};
     };
-    constexpr int kRows = 12;
-    constexpr int kColumns = 9;
+    constexpr int kRows = GameLayout::kRows;
+    constexpr int kColumns = GameLayout::kColumns;
     int counted = 0;
     for (int i = 0; i < kRows; ++i) {
         for (int j = 0; j < kColumns; ++j) {
@@ -382,7 +381,7 @@ bool GameScreen::ReadPieces() {
             }
         }
     }
-    const BoardPoint launcher{ax - 115, ay - 19};
+    const BoardPoint launcher{ax + GameLayout::kLauncher.dx, ay + GameLayout::kLauncher.dy};
     board.currentPiece.kind = ClassifySignature(PatchSignature(m_hGame, launcher));
     board.currentPiece.x = launcher.x;
     board.currentPiece.y = launcher.y;

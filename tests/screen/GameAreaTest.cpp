@@ -411,7 +411,7 @@ TEST_F(Discovery, CoveredAnchorAtConfirmationLocksNothing) {
     const WindowHandle game = AddGameWindow([](Bitmap& canvas) { DrawMarker(canvas, 300, 200); });
     ASSERT_TRUE(screen.LocateGameArea());
     // A small window (no candidate itself) over the anchor's screen point.
-    const Point anchor = WindowPointToScreen(game, 300, 200);
+    const Point anchor = WindowToScreen(game, {300, 200}).value();
     AddWindow("Chat", "Pidgin", {anchor.x - 50, anchor.y - 50, anchor.x + 250, anchor.y + 250});
     EXPECT_FALSE(screen.FindGameWindow());
     EXPECT_FALSE(screen.HasGameWindow());
