@@ -31,10 +31,11 @@ function(wenzo_add_executable name)
   target_link_libraries(${name} PRIVATE wenzo_options ${ARG_LIBS})
 endfunction()
 
-# wenzo_add_gtest(NAME SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s]) — one GoogleTest executable,
-# its cases registered with CTest one by one.
+# wenzo_add_gtest(NAME SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [ONE_PROCESS]) — one GoogleTest
+# executable, its cases registered with CTest one by one; with ONE_PROCESS it is a single CTest test, for
+# suites that share one costly fixture (an X server) between their cases.
 function(wenzo_add_gtest name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "ONE_PROCESS" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE wenzo_options GTest::gtest GTest::gtest_main ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
@@ -59,6 +60,8 @@ function(wenzo_add_gtest name)
       set(_limit 600)
     endif()
     list(APPEND _props TIMEOUT ${_limit})
+  endif()
+  if(ARG_ONE_PROCESS OR CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES ${_props})
   else()
