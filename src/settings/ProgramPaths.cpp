@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/Files.h"
+
 #ifndef WENZO_WINDOWS_PATHS
 #define WENZO_WINDOWS_PATHS 0
 #endif
@@ -52,10 +54,7 @@ PathStyle HostPathStyle() {
 
 std::string GetProgramFolder() {
     if (!ProgramFolderOverride().empty()) return ProgramFolderOverride();
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || !exe.has_parent_path()) return {};
-    return exe.parent_path().string();
+    return ExecutableFolder();
 }
 
 void SetProgramFolder(std::string folder) {

@@ -8,7 +8,7 @@
 enum class PathStyle { Posix, Windows };
 PathStyle HostPathStyle();
 
-// Folder of the running executable (from /proc/self/exe, not the working directory); empty when
+// Folder of the running executable (as the system says, not the working directory); empty when
 // it cannot be found. SetProgramFolder replaces it for the whole process (tests place the program
 // elsewhere); an empty folder restores the real one.
 std::string GetProgramFolder();

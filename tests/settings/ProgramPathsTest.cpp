@@ -59,7 +59,7 @@ TEST(ProgramFolder, IsTheExecutablesFolderNotTheWorkingDirectory) {
     std::filesystem::current_path("/");
     std::string folder = GetProgramFolder();
     std::filesystem::current_path(cwd);
-    EXPECT_EQ(folder, std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
+    EXPECT_TRUE(std::filesystem::equivalent(folder, WENZO_TEST_PROGRAM_DIR)) << folder;
 }
 
 // An environment of a few variables.
