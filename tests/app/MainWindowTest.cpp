@@ -362,7 +362,7 @@ protected:
     }
 
     std::atomic<int> requests{0};
-    LocalHttpServer proxy{[this](LocalHttpServer& server, int fd, const std::string&) {
+    LocalHttpServer proxy{[this](LocalHttpServer& server, LocalHttpServer::Socket fd, const std::string&) {
         ++requests;
         LocalHttpServer::Send(fd, LocalHttpServer::Response("404 Not Found", ""));
         (void)server;
