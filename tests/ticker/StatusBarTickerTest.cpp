@@ -187,13 +187,14 @@ TEST(TickerDownload, RefusedConnectionFails) {
     EXPECT_FALSE(DownloadTickerFile("http://127.0.0.1:" + std::to_string(port) + "/x", {}).has_value());
 }
 
-TEST(TickerUrl, BuildDefaultUntilOverridden) {
-    EXPECT_EQ(TickerUrl(), DefaultTickerUrl());
+TEST(TickerUrl, BuildDefaultUntilOverriddenAndNoneWhileAPlaceholder) {
+    const std::string configured = IsPlaceholderAddress(DefaultTickerUrl()) ? std::string() : DefaultTickerUrl();
+    EXPECT_EQ(TickerUrl(), configured);
     EXPECT_NE(DefaultTickerUrl().find("/tickertext/ticker.txt"), std::string::npos);
     SetTickerUrl("http://127.0.0.1:1/tickertext/ticker.txt");
     EXPECT_EQ(TickerUrl(), "http://127.0.0.1:1/tickertext/ticker.txt");
     SetTickerUrl({});
-    EXPECT_EQ(TickerUrl(), DefaultTickerUrl());
+    EXPECT_EQ(TickerUrl(), configured);
 }
 
 TEST(StatusBarTicker, SetupStoresEverythingAndClearsLastError) {
