@@ -46,8 +46,7 @@ bool CTransBmp::SetPicture(const Bitmap& picture) {
     auto* out = static_cast<uint32_t*>(bits);
     for (int y = 0; y < picture.Height(); ++y) {
         for (int x = 0; x < picture.Width(); ++x) {
-            const uint32_t c = picture.ColourAt(x, y);  // 0x00BBGGRR
-            *out++ = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+            *out++ = picture.ColourAt(x, y);  // 0x00RRGGBB: blue, green, red in memory, as the DIB wants
         }
     }
     Attach(dib);
