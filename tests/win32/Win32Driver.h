@@ -36,6 +36,7 @@ public:
     std::vector<ReceivedInput> TakeInput(WindowHandle w, std::size_t expected) override;
     // Whether the condition comes true within a few seconds, messages pumped meanwhile.
     bool Eventually(const std::function<bool()>& condition) override;
+    std::string Lacks(DesktopGap gap) const override;
 
     // Handles the window's messages; public for the window procedure.
     struct State;
