@@ -18,7 +18,9 @@
 #include "UniqueTempDir.h"
 #include "pixels/BmpFile.h"
 #include "platform/Platform.h"
+#include "shell/Geometry.h"
 #include "shell/MainWindowLayout.h"
+#include "shell/MessageIds.h"
 #include "shell/SkinDialogState.h"
 
 namespace {
@@ -385,6 +387,76 @@ TEST_F(WenzoExe, OptionsOkWritesEverySettingToTheFile) {
     char sound[260] = {};
     GetPrivateProfileStringA("SOUND", "SoundFile:", "<none>", sound, sizeof(sound), ini.c_str());
     EXPECT_STRNE(sound, "<none>");
+}
+
+TEST_F(WenzoExe, CollapseShowsTheSkinsLowerPartAndExpandRestoresTheWindow) {
+    Start();
+    RECT before{};
+    GetWindowRect(m_window, &before);
+    PostMessageA(m_window, WM_COMMAND, Cmd::kCollapse, 0);
+    ASSERT_TRUE(Eventually([&] { return ClientOnScreen().Height() == 328 - Layout::kCollapseOffset; }));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(m_window, Ctl::kDisplay)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(m_window, Cmd::kShowHint)));
+    EXPECT_TRUE(Eventually([&] { return ShowsFace(Cmd::kCollapse, SkinDialogState::kExpandFaces.normal); }));
+    // The skin from row 232 down, the buttons 232 pixels higher, the bottom bar's slots with it.
+    const Bitmap shot = CaptureClient();
+    const BitmapPtr skin = LoadResourceBitmap(Layout::kSkinId);
+    const Rect client = ClientOnScreen();
+    const auto slots = SkinDialogState::SlotRectsFor({client.Width(), client.Height()});
+    const Difference d = Compare(shot, 0, 0, *skin, 0, Layout::kCollapseOffset, client.Width(), client.Height(),
+                                 [&](int x, int y) {
+                                     for (const Layout::ControlPlace& place : Layout::kButtonPlaces) {
+                                         if (Moved(place.rect, 0, -Layout::kCollapseOffset).Contains({x, y})) return true;
+                                     }
+                                     return slots[0].Contains({x, y}) || slots[1].Contains({x, y});
+                                 });
+    EXPECT_EQ(d.count, 0) << "first at " << d.first.x << "," << d.first.y;
+
+    PostMessageA(m_window, WM_COMMAND, Cmd::kCollapse, 0);
+    ASSERT_TRUE(Eventually([&] { return ClientOnScreen().Height() == 328; }));
+    RECT after{};
+    GetWindowRect(m_window, &after);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+    for (const Layout::ControlPlace& place : Layout::kButtonPlaces) {
+        EXPECT_EQ(ControlRect(place.id), place.rect) << place.id;
+    }
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(m_window, Ctl::kDisplay)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(m_window, Cmd::kShowHint)));
+}
+
+TEST_F(WenzoExe, MinimisedIntoTheTrayAndBackByADoubleClick) {
+    Start("[GENERAL]\nMinimizeToTray:=1\n");
+    PostMessageA(m_window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    // Minimised first, hidden into the tray 100 ms later.
+    EXPECT_TRUE(Eventually([&] { return !IsWindowVisible(m_window); })) << "still shown";
+    PostMessageA(m_window, Msg::kTrayNotify, 1, WM_LBUTTONUP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(IsWindowVisible(m_window)) << "a single click restores nothing";
+    PostMessageA(m_window, Msg::kTrayNotify, 1, WM_LBUTTONDBLCLK);
+    EXPECT_TRUE(Eventually([&] { return IsWindowVisible(m_window) && !IsIconic(m_window); })) << "not restored";
+}
+
+TEST_F(WenzoExe, MenuCommandsOpenTheirWindows) {
+    Start();
+    struct Case {
+        int command;
+        const char* windowClass;
+        const char* title;
+    };
+    for (const Case& c : {Case{Cmd::kAbout, "#32770", "About Vexlo Wenzo"},
+                          Case{Cmd::kProgramOptions, "#32770", "Program options"},
+                          Case{Cmd::kBugReport, "libBRDlg", "Send Bug Report"}}) {
+        PostMessageA(m_window, WM_COMMAND, static_cast<WPARAM>(c.command), 0);
+        HWND opened = nullptr;
+        EXPECT_TRUE(Eventually([&] {
+            opened = FindWindowA(c.windowClass, c.title);
+            return opened != nullptr && IsWindowVisible(opened);
+        })) << c.title;
+        PostMessageA(opened, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(Eventually([&] { return !IsWindow(opened) || !IsWindowVisible(opened); })) << c.title;
+    }
+    // Cancelled options write nothing.
+    EXPECT_FALSE(std::filesystem::exists(m_ini));
 }
 
 TEST_F(WenzoExe, EscapeEndsTheProgramWithStatusZero) {
