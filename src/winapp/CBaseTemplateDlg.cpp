@@ -230,7 +230,7 @@ void CBaseTemplateDlg::AdjustForScreenDensity() {
     HDC screen = GetDC(nullptr);
     const Size ppi{GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY)};
     ReleaseDC(nullptr, screen);
-    const SIZE skin = SkinSize();
+    const SIZE skin = SkinBitmapSize();
     const auto layout = Layout::LayoutForDensity(Layout::ScreenDensity(ppi), {skin.cx, skin.cy});
     if (!layout) return;
     MoveControl(Ctl::kDisplay, layout->display, true);

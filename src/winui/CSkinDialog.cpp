@@ -12,7 +12,7 @@ void CSkinDialog::Load(CBitmapBtn& button, const FaceIds& f) {
     button.LoadBitmaps(f.normal, f.hover, f.pressed, f.disabled);
 }
 
-SIZE CSkinDialog::SkinSize() const {
+SIZE CSkinDialog::SkinBitmapSize() const {
     BITMAP bm{};
     if (!m_hSkin || GetObjectA(m_hSkin, sizeof(bm), &bm) == 0) return {0, 0};
     return {bm.bmWidth, bm.bmHeight};

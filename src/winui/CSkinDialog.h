@@ -27,7 +27,7 @@ public:
     CBitmapBtn& Button(int index) { return m_buttons[static_cast<size_t>(index)]; }
     CBitmapBtn* ButtonById(int controlId);
     HBITMAP Skin() const { return m_hSkin; }
-    SIZE SkinSize() const;
+    SIZE SkinBitmapSize() const;
     bool IsExpanded() const { return m_bExpanded; }
     int CollapseOffset() const { return m_nCollapseOffset; }
 

@@ -395,9 +395,9 @@ TEST_F(WenzoExe, CollapseShowsTheSkinsLowerPartAndExpandRestoresTheWindow) {
     GetWindowRect(m_window, &before);
     PostMessageA(m_window, WM_COMMAND, Cmd::kCollapse, 0);
     ASSERT_TRUE(Eventually([&] { return ClientOnScreen().Height() == 328 - Layout::kCollapseOffset; }));
+    EXPECT_TRUE(Eventually([&] { return ShowsFace(Cmd::kCollapse, SkinDialogState::kExpandFaces.normal); }));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(m_window, Ctl::kDisplay)));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(m_window, Cmd::kShowHint)));
-    EXPECT_TRUE(Eventually([&] { return ShowsFace(Cmd::kCollapse, SkinDialogState::kExpandFaces.normal); }));
     // The skin from row 232 down, the buttons 232 pixels higher, the bottom bar's slots with it.
     const Bitmap shot = CaptureClient();
     const BitmapPtr skin = LoadResourceBitmap(Layout::kSkinId);
@@ -414,6 +414,8 @@ TEST_F(WenzoExe, CollapseShowsTheSkinsLowerPartAndExpandRestoresTheWindow) {
 
     PostMessageA(m_window, WM_COMMAND, Cmd::kCollapse, 0);
     ASSERT_TRUE(Eventually([&] { return ClientOnScreen().Height() == 328; }));
+    // The Collapse face comes back last.
+    EXPECT_TRUE(Eventually([&] { return ShowsFace(Cmd::kCollapse, SkinDialogState::kCollapseFaces.normal); }));
     RECT after{};
     GetWindowRect(m_window, &after);
     EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
