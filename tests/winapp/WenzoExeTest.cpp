@@ -498,6 +498,65 @@ TEST_F(WenzoExe, MenuCommandsOpenTheirWindows) {
     EXPECT_FALSE(std::filesystem::exists(m_ini));
 }
 
+// The practice game in a window of its own, stopped by its handle at the end.
+class PracticeGame {
+public:
+    PracticeGame() {
+        std::string command = "\"" + NativePath(WENZO_PRACTICE_PROGRAM) + "\" --seed 3";
+        STARTUPINFOA startup{};
+        startup.cb = sizeof(startup);
+        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &m_process)) {
+            m_process = {};
+        }
+    }
+    ~PracticeGame() {
+        if (!m_process.hProcess) return;
+        TerminateProcess(m_process.hProcess, 0);
+        WaitForSingleObject(m_process.hProcess, 10000);
+        CloseHandle(m_process.hThread);
+        CloseHandle(m_process.hProcess);
+    }
+    PracticeGame(const PracticeGame&) = delete;
+    PracticeGame& operator=(const PracticeGame&) = delete;
+
+    bool Started() const { return m_process.hProcess != nullptr; }
+    // The game window's title carries its state ("… shots 1 … screen play"); read only to check.
+    std::string Title() const {
+        FoundWindow search{m_process.dwProcessId, nullptr, nullptr};
+        EnumWindows(
+            [](HWND hwnd, LPARAM data) -> BOOL {
+                auto* found = reinterpret_cast<FoundWindow*>(data);
+                DWORD pid = 0;
+                GetWindowThreadProcessId(hwnd, &pid);
+                if (pid != found->process || !IsWindowVisible(hwnd)) return TRUE;
+                found->found = hwnd;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        const HWND found = search.found;
+        char title[256] = {};
+        if (found) GetWindowTextA(found, title, sizeof(title));
+        return title;
+    }
+
+private:
+    PROCESS_INFORMATION m_process{};
+};
+
+TEST_F(WenzoExe, FindsThePracticeGameAndPlaysItsHints) {
+    PracticeGame game;
+    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(Eventually([&] { return game.Title().find("screen start") != std::string::npos; })) << game.Title();
+    Start();
+    ASSERT_TRUE(Eventually([&] { return TraceHas("wenzo: status: Monitoring game..."); })) << Trace();
+    // The start screen's button first, then a shot into the board.
+    PostMessageA(m_window, WM_COMMAND, Cmd::kPlayHint, 0);
+    EXPECT_TRUE(Eventually([&] { return game.Title().find("screen play") != std::string::npos; })) << game.Title();
+    ASSERT_TRUE(Eventually([&] { return Trace().rfind("wenzo: status: Monitoring game...") > Trace().rfind("Playing"); }));
+    PostMessageA(m_window, WM_COMMAND, Cmd::kPlayHint, 0);
+    EXPECT_TRUE(Eventually([&] { return game.Title().find("shots 1 ") != std::string::npos; })) << game.Title();
+}
+
 TEST_F(WenzoExe, EscapeEndsTheProgramWithStatusZero) {
     Start();
     SetForegroundWindow(m_window);
