@@ -92,8 +92,36 @@ Difference Compare(const Bitmap& captured, int cx, int cy, const Bitmap& expecte
     return d;
 }
 
+// The tests' display has no window manager, and Wine waits two seconds for one whenever a managed
+// window is hidden; wenzo.exe's windows are left unmanaged for the tests' run instead.
+class UnmanagedWindows {
+public:
+    UnmanagedWindows() {
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &m_key, nullptr) ==
+            ERROR_SUCCESS) {
+            RegSetValueExA(m_key, "Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>("N"), 2);
+        }
+    }
+    ~UnmanagedWindows() {
+        if (m_key) {
+            RegDeleteValueA(m_key, "Managed");
+            RegCloseKey(m_key);
+        }
+    }
+    UnmanagedWindows(const UnmanagedWindows&) = delete;
+    UnmanagedWindows& operator=(const UnmanagedWindows&) = delete;
+
+private:
+    static constexpr const char* kKey = "Software\\Wine\\AppDefaults\\wenzo.exe\\X11 Driver";
+    HKEY m_key = nullptr;
+};
+
 class WenzoExe : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { s_unmanaged = std::make_unique<UnmanagedWindows>(); }
+    static void TearDownTestSuite() { s_unmanaged.reset(); }
+    static inline std::unique_ptr<UnmanagedWindows> s_unmanaged;
+
     void SetUp() override {
         m_platform = CreatePlatform("win32");
         ASSERT_TRUE(m_platform);
@@ -223,7 +251,6 @@ TEST_F(WenzoExe, ShowsTheSkinTheFacesAndTheTextSlotsAtTemplateSize) {
     ASSERT_EQ(Size(client.Width(), client.Height()), Layout::TemplateClientSize());
     ASSERT_EQ(Size(client.Width(), client.Height()), (Size{227, 328}));
 
-    const Bitmap shot = CaptureClient();
     const BitmapPtr skin = LoadResourceBitmap(Layout::kSkinId);
     ASSERT_TRUE(skin);
     const auto slots = SkinDialogState::SlotRectsFor({client.Width(), client.Height()});
@@ -240,8 +267,14 @@ TEST_F(WenzoExe, ShowsTheSkinTheFacesAndTheTextSlotsAtTemplateSize) {
         return false;
     };
     // Everywhere but the texts and the buttons the window is the skin, the board display included.
-    const Difference outside = Compare(shot, 0, 0, *skin, 0, 0, client.Width(), client.Height(),
-                                       [&](int x, int y) { return inSlot(x, y) || onButton(x, y); });
+    Bitmap shot;
+    Difference outside;
+    Eventually([&] {
+        shot = CaptureClient();
+        outside = Compare(shot, 0, 0, *skin, 0, 0, client.Width(), client.Height(),
+                          [&](int x, int y) { return inSlot(x, y) || onButton(x, y); });
+        return outside.count == 0;
+    }, std::chrono::seconds(5));
     EXPECT_EQ(outside.count, 0) << "first at " << outside.first.x << "," << outside.first.y;
 
     // Each button in its place with its normal face.
@@ -398,18 +431,22 @@ TEST_F(WenzoExe, CollapseShowsTheSkinsLowerPartAndExpandRestoresTheWindow) {
     EXPECT_TRUE(Eventually([&] { return ShowsFace(Cmd::kCollapse, SkinDialogState::kExpandFaces.normal); }));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(m_window, Ctl::kDisplay)));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(m_window, Cmd::kShowHint)));
-    // The skin from row 232 down, the buttons 232 pixels higher, the bottom bar's slots with it.
-    const Bitmap shot = CaptureClient();
+    // The skin from row 232 down, the buttons 232 pixels higher, the bottom bar's slots with it (once
+    // the repaint has come).
     const BitmapPtr skin = LoadResourceBitmap(Layout::kSkinId);
     const Rect client = ClientOnScreen();
     const auto slots = SkinDialogState::SlotRectsFor({client.Width(), client.Height()});
-    const Difference d = Compare(shot, 0, 0, *skin, 0, Layout::kCollapseOffset, client.Width(), client.Height(),
-                                 [&](int x, int y) {
-                                     for (const Layout::ControlPlace& place : Layout::kButtonPlaces) {
-                                         if (Moved(place.rect, 0, -Layout::kCollapseOffset).Contains({x, y})) return true;
-                                     }
-                                     return slots[0].Contains({x, y}) || slots[1].Contains({x, y});
-                                 });
+    Difference d;
+    Eventually([&] {
+        d = Compare(CaptureClient(), 0, 0, *skin, 0, Layout::kCollapseOffset, client.Width(), client.Height(),
+                    [&](int x, int y) {
+                        for (const Layout::ControlPlace& place : Layout::kButtonPlaces) {
+                            if (Moved(place.rect, 0, -Layout::kCollapseOffset).Contains({x, y})) return true;
+                        }
+                        return slots[0].Contains({x, y}) || slots[1].Contains({x, y});
+                    });
+        return d.count == 0;
+    }, std::chrono::seconds(5));
     EXPECT_EQ(d.count, 0) << "first at " << d.first.x << "," << d.first.y;
 
     PostMessageA(m_window, WM_COMMAND, Cmd::kCollapse, 0);
