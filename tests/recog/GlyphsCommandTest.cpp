@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GlyphFixtures.h"
+#include "PngFixture.h"
 #include "cli/GlyphsCommand.h"
 #include "pixels/BmpFile.h"
 
@@ -75,6 +76,20 @@ TEST_F(GlyphsCommand, PrintsOneReadyEntryPerGlyphTheSetDoesNotKnow) {
     }
     const Outcome o = RunCli("'" + image + "' --set 0 --rect 0,0,39,19 --dump-dir '" + dumps + "'");
     EXPECT_NE(o.out.find(" ; ,3,5,3,0,2,1,5,1,2,0,"), std::string::npos) << o.out;
+}
+
+TEST_F(GlyphsCommand, APngScreenshotGivesTheSameEntries) {
+    const BitmapPtr picture = ReadBmpFile(image);
+    ASSERT_NE(picture, nullptr);
+    const std::vector<uint8_t> png = pngfixture::EncodeRgb(*picture);
+    const std::string pngImage = (dumpFolder / "two.png").string();
+    std::ofstream(pngImage, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    const Outcome fromBmp = RunCli("'" + image + "' --set 0 --rect 0,0,39,19 --dump-dir '" + dumps + "'");
+    std::filesystem::remove_all(dumps);
+    const Outcome fromPng = RunCli("'" + pngImage + "' --set 0 --rect 0,0,39,19 --dump-dir '" + dumps + "'");
+    EXPECT_EQ(fromPng.status, 0);
+    EXPECT_NE(fromPng.out.find("case 0x"), std::string::npos) << fromPng.out;
+    EXPECT_EQ(fromPng.out, fromBmp.out);
 }
 
 TEST_F(GlyphsCommand, BadArgumentsAndBadImagesAreRefused) {
