@@ -72,6 +72,8 @@ public:
     // Writes every change of the status line to stderr as "wenzo: status: TEXT" (for scripts and
     // end-to-end tests, which cannot read the skinned window's text).
     void SetTraceStatus(bool on) { m_bTraceStatus = on; }
+    // See PlayControl::SetBlindReason.
+    void SetBlindReason(std::string reason) { m_playControl.SetBlindReason(std::move(reason)); }
 
     // --- MainDialogView ---
     using CSkinDialog::SetLabelText;

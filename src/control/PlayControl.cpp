@@ -119,7 +119,7 @@ void PlayControl::OnTimer(int id) {
                 if (m_screen.IsReady() || m_screen.LocateGameArea()) {
                     MonitorStep();
                 } else if (!m_screen.HasGameWindow()) {
-                    m_view.SetLabelText(kStatusSlot, "Game Not Found", true);
+                    m_view.SetLabelText(kStatusSlot, m_blindReason.empty() ? "Game Not Found" : m_blindReason, true);
                 } else if (!m_screen.IsReady()) {
                     m_view.SetLabelText(kStatusSlot,
                                         ZoomResetPending ? "searching for game area" : "Searching for game area", true);

@@ -40,6 +40,9 @@ public:
     // Other readers of the round's numbers on the round-over screen (tokens earned, score) than the
     // game screen's glyph readers, for tests; a negative value counts as 0.
     void SetCounterReaders(std::function<int32_t()> readTokens, std::function<int32_t()> readScore);
+    // Why the desktop shows the program no window at all (screen sharing refused, say): the status
+    // line says it instead of "Game Not Found". Empty: nothing in the way.
+    void SetBlindReason(std::string reason) { m_blindReason = std::move(reason); }
 
     // Arms the monitoring timer (104, 500 ms) and the one-shot enabling of the elapsed time (108,
     // 60 s), as the main window's start-up does.
@@ -83,6 +86,7 @@ private:
     GameScreen& m_screen;
     Engine& m_engine;
     std::function<void()> m_trayHook;
+    std::string m_blindReason;
     std::function<int32_t()> m_readTokens;
     std::function<int32_t()> m_readScore;
 

@@ -15,9 +15,9 @@
 
 namespace {
 
-// Pictures of the dialogs for a person to look at: tests/around/preview-*.png in the build tree.
+// Pictures of the dialogs for a person to look at: tests/app/preview-*.png in the build tree.
 QString OutPath(const char* name) {
-    return QStringLiteral(WENZO_BINARY_DIR "/tests/around/preview-") + QString::fromLatin1(name) +
+    return QStringLiteral(WENZO_BINARY_DIR "/tests/app/preview-") + QString::fromLatin1(name) +
            QStringLiteral(".png");
 }
 

@@ -406,6 +406,8 @@ bool SimDesktop::SetForegroundWindow(WindowHandle w) {
     if (!IsTopLevel(w)) {
         return false;
     }
+    // Brought to the front, a minimised window is restored, as a window manager does.
+    Find(w)->spec.minimized = false;
     Raise(w);
     m_foreground = w;
     return true;
