@@ -147,7 +147,7 @@ protected:
     // Timer 103: hide into the tray.
     virtual void OnTrayTimer();
     // The options dialog, run modally; true when it ended with OK (it has written the settings).
-    virtual bool RunOptionsDialog();
+    bool RunOptionsDialog();
     virtual void FillTrayIconData();
     virtual void RemoveTrayIcon();
     // The news strip's thread, started with the ticker set up in Ticker().

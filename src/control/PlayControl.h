@@ -28,6 +28,8 @@ public:
         kForegroundTimer = 109,
         kShowHintWaitTimer = 110,
         kPlayShotWaitTimer = 112,
+        kFirstTimer = kTrayTimer,
+        kLastTimer = kPlayShotWaitTimer,
     };
 
     PlayControl(MainDialogView& view, GameScreen& screen, Engine& engine);
@@ -45,8 +47,10 @@ public:
     void SetBlindReason(std::string reason) { m_blindReason = std::move(reason); }
 
     // Arms the monitoring timer (104, 500 ms) and the one-shot enabling of the elapsed time (108,
-    // 60 s), as the main window's start-up does.
+    // 60 s): the main window's start-up.
     void Start();
+    // Kills every timer of the play control (103 to 112): the main window's end.
+    void Stop();
 
     void OnTimer(int id);
     void MonitorStep();
@@ -74,6 +78,9 @@ public:
     static uint32_t PlayTimeDuration(int playTime);
 
 private:
+    // The status line while the game area is not known: searching, or the scale the game is seen
+    // at and what is being done about it.
+    std::string SearchingText() const;
     void OnAutoPlayTick();
     void OnPlayTimeOver();
     void OnElapsedTick();

@@ -348,6 +348,9 @@ std::string SimDesktop::WindowClass(WindowHandle w) {
 }
 
 bool SimDesktop::WindowRect(WindowHandle w, Rect& rect) {
+    if (m_windowRectHook) {
+        m_windowRectHook(w);
+    }
     if (w == kDesktopHandle) {
         rect = {0, 0, m_screen.width, m_screen.height};
         return true;
