@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "cli/PngFile.h"
 #include "cli/ScreenshotFile.h"
 #include "pixels/Capture.h"
 #include "pixels/Rgb.h"
@@ -85,7 +86,8 @@ void PrintGlyphsUsage(std::ostream& out) {
            "(2001, 2002, 2003; 0 knows no glyph) and dumps every glyph the set does not know: a BMP file\n"
            "each, and one log line each, printed here, whose signature with its final -1 replaced by a\n"
            "character code is a ready glyph-table entry.\n"
-           "Defaults: --colour 12486A (the counters' ink), --background FFFFFF, --tolerance 25, dumps beside\n"
+        << (PngSupported() ? "" : "This build reads no PNG files: save the screenshot as BMP.\n")
+        << "Defaults: --colour 12486A (the counters' ink), --background FFFFFF, --tolerance 25, dumps beside\n"
            "the program (its path cut before the last capital R, then unknown/).\n";
 }
 

@@ -143,6 +143,8 @@ bool LooksLikePng(std::span<const uint8_t> bytes) {
     return bytes.size() >= kSignature.size() && std::equal(kSignature.begin(), kSignature.end(), bytes.begin());
 }
 
+bool PngSupported() { return true; }
+
 BitmapPtr DecodePng(std::span<const uint8_t> bytes, std::string* error) {
     if (!LooksLikePng(bytes)) {
         return Fail(error, "not a PNG file");

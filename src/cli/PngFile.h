@@ -14,3 +14,7 @@ BitmapPtr DecodePng(std::span<const uint8_t> bytes, std::string* error = nullptr
 
 // Whether the bytes start with the PNG signature.
 bool LooksLikePng(std::span<const uint8_t> bytes);
+
+// False where the build has no PNG reader (the Windows build): DecodePng then refuses every file
+// with a text saying so.
+bool PngSupported();

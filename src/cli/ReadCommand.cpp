@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "cli/PngFile.h"
 #include "cli/ScreenshotFile.h"
 #include "engine/BoardState.h"
 #include "engine/Engine.h"
@@ -227,7 +228,8 @@ void PrintReadUsage(std::ostream& out) {
            "'wenzo-cli solve' reads back: the anchor, the snapshot text, the row shift, the launcher\n"
            "kind and the 12 x 9 grid ('.' empty, 1-9 the kind), then the best shot or the button to\n"
            "press.\n"
-           "  --annotate OUT.bmp   also write a copy of the image with the anchor (magenta cross), the\n"
+        << (PngSupported() ? "" : "This build reads no PNG files: save the screenshot as BMP.\n")
+        << "  --annotate OUT.bmp   also write a copy of the image with the anchor (magenta cross), the\n"
            "                       marker regions, the playfield, the read pieces and the aim point\n"
            "                       (red) drawn on it\n"
            "Exit status: 0 read, 2 bad usage, unreadable image or no game in it.\n";

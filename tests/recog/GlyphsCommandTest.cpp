@@ -2,53 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "GlyphFixtures.h"
-#include "PngFixture.h"
-#include "cli/GlyphsCommand.h"
-#include "pixels/BmpFile.h"
+#include "GlyphsCommandFixture.h"
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
-
-// The command as wenzo-cli runs it, in this process: arguments split at spaces, quotes removed.
-Outcome RunCli(const std::string& args) {
-    std::vector<std::string> argv;
-    std::istringstream words(args);
-    std::string word;
-    while (words >> word) {
-        std::erase(word, '\'');
-        argv.push_back(word);
-    }
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    Outcome outcome;
-    outcome.status = RunGlyphsCommand(argv, in, out, err);
-    outcome.out = out.str();
-    return outcome;
-}
-
-class GlyphsCommand : public RecogTest {
-protected:
-    GlyphsCommand() {
-        Bitmap picture = Paper(40, 20);
-        PaintRuns(picture, 3, 2, kTokenTwo);
-        PaintRuns(picture, 16, 2, kTokenTwo, ColourRefToRgb(MakeColourRef(200, 0, 0)));
-        image = (dumpFolder / "two.bmp").string();
-        EXPECT_TRUE(SaveBitmapAsBmp(&picture, image));
-        dumps = (dumpFolder / "dumps").string();
-    }
-    std::string image;
-    std::string dumps;
-};
 
 TEST_F(GlyphsCommand, PrintsOneReadyEntryPerGlyphTheSetDoesNotKnow) {
     struct Case {
@@ -76,20 +35,6 @@ TEST_F(GlyphsCommand, PrintsOneReadyEntryPerGlyphTheSetDoesNotKnow) {
     }
     const Outcome o = RunCli("'" + image + "' --set 0 --rect 0,0,39,19 --dump-dir '" + dumps + "'");
     EXPECT_NE(o.out.find(" ; ,3,5,3,0,2,1,5,1,2,0,"), std::string::npos) << o.out;
-}
-
-TEST_F(GlyphsCommand, APngScreenshotGivesTheSameEntries) {
-    const BitmapPtr picture = ReadBmpFile(image);
-    ASSERT_NE(picture, nullptr);
-    const std::vector<uint8_t> png = pngfixture::EncodeRgb(*picture);
-    const std::string pngImage = (dumpFolder / "two.png").string();
-    std::ofstream(pngImage, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-    const Outcome fromBmp = RunCli("'" + image + "' --set 0 --rect 0,0,39,19 --dump-dir '" + dumps + "'");
-    std::filesystem::remove_all(dumps);
-    const Outcome fromPng = RunCli("'" + pngImage + "' --set 0 --rect 0,0,39,19 --dump-dir '" + dumps + "'");
-    EXPECT_EQ(fromPng.status, 0);
-    EXPECT_NE(fromPng.out.find("case 0x"), std::string::npos) << fromPng.out;
-    EXPECT_EQ(fromPng.out, fromBmp.out);
 }
 
 TEST_F(GlyphsCommand, BadArgumentsAndBadImagesAreRefused) {

@@ -56,7 +56,7 @@ public:
     virtual Platform& Desktop() = 0;
 
     // An ordinary top-level application window: titled, class kTestWindowClass, shown, on top of the
-    // others and active, its client area where the spec says and painted with its pattern (and
+    // others and active, its client area where the request puts it and painted with its pattern (and
     // painted again by whatever means whenever it is uncovered). 0 when it cannot be made.
     virtual WindowHandle CreateWindow(const TestWindowSpec& spec) = 0;
     // Where the client area's top-left corner is on the screen now.
