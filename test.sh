@@ -41,7 +41,8 @@ start=$SECONDS
 cmake -S . -B "$win" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DWENZO_WERROR="$werror" \
   -DWENZO_BUILD_UI=OFF -DWENZO_BUILD_X11=OFF -DWENZO_BUILD_WAYLAND=OFF -DWENZO_BUILD_WASM=OFF -DWENZO_BUILD_BENCH=OFF \
-  -DWENZO_NATIVE_CLI="$(cd "$build" && pwd)/src/cli/wenzo-cli" "${launcher[@]}"
+  -DWENZO_NATIVE_CLI="$(cd "$build" && pwd)/src/cli/wenzo-cli" \
+  -DWENZO_NATIVE_FRAMES="$(cd "$build" && pwd)/tools/frames/vexlo-frames" "${launcher[@]}"
 cmake --build "$win" -j "$(nproc)"
 echo "test.sh: Windows build took $(seconds "$start")"
 start=$SECONDS
