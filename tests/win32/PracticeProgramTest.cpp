@@ -57,6 +57,7 @@ Bitmap ToBitmap(const std::vector<uint32_t>& frame) {
     return b;
 }
 
+#ifdef WENZO_NATIVE_FRAMES
 // The native build's picture for a frame step, written by vexlo-frames before this test runs.
 bool LoadNativeFrame(const std::string& script, const std::string& name, std::vector<uint32_t>& frame,
                      std::string& error) {
@@ -72,6 +73,7 @@ bool LoadNativeFrame(const std::string& script, const std::string& name, std::ve
             frame[static_cast<std::size_t>(y) * practice::kFrameWidth + x] = bitmap->Pixel(x, y) & 0xFFFFFF;
     return true;
 }
+#endif
 
 long CountDifferences(const Bitmap& screen, const std::vector<uint32_t>& expected, std::string& first) {
     long differing = 0;

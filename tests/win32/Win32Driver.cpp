@@ -126,6 +126,20 @@ void Win32Driver::Pump() {
     }
 }
 
+std::string Win32Driver::Lacks(DesktopGap gap) const {
+    // Wine leaves focus and restacking to the X window manager, of which the tests' display has
+    // none, and hands injected buttons on unswapped; Windows itself does both.
+    static const bool wine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+    if (!wine) return {};
+    switch (gap) {
+        case DesktopGap::ForegroundPassesOnWhenAWindowGoes:
+            return "Wine without a window manager passes no foreground on and repaints nothing uncovered";
+        case DesktopGap::SwapAppliedToInjectedButtons:
+            return "Wine does not swap injected buttons";
+    }
+    return {};
+}
+
 bool Win32Driver::Eventually(const std::function<bool()>& condition) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < deadline) {
