@@ -57,6 +57,7 @@ expected=(
   usr/share/man/man1/wenzo.1.gz
   usr/share/man/man1/wenzo-cli.1.gz
   usr/share/man/man1/wenzo-practice.1.gz
+  usr/share/wenzo/Zolvane.wav
   usr/share/wenzo/practice/index.html
   usr/share/wenzo/practice/vexlo.js
 )
