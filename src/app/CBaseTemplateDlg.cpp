@@ -10,73 +10,48 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "app/AppMenus.h"
 #include "app/CAboutDlg.h"
-#include "app/MessageIds.h"
 #include "app/TickerRunner.h"
 #include "app/TickerStrip.h"
 #include "app/TrayIcon.h"
 #include "platform/Platform.h"
 #include "platform/TimerHost.h"
 #include "screen/WindowDiscovery.h"
-#include "ui/CProgramOptions.h"
 #include "settings/ProgramPaths.h"
 #include "settings/Settings.h"
-#include "ui/StartupSound.h"
+#include "shell/MainWindowLayout.h"
+#include "shell/MessageIds.h"
 #include "support/SupportAddresses.h"
 #include "support/SupportLibrary.h"
 #include "support/UrlOpener.h"
 #include "ticker/TickerDownload.h"
 #include "ui/CBitmapBtn.h"
-#include "ui/DialogUnits.h"
+#include "ui/CProgramOptions.h"
+#include "ui/DialogFontUnits.h"
 #include "ui/ResourceImage.h"
+#include "ui/StartupSound.h"
 
-namespace {
-
-// Base units of 8-point MS Sans Serif, the font the template was laid out in. No substitute face
-// has the same metrics, and a measured one would make the dialog miss its 227 × 328 skin.
-const DialogUnits& TemplateUnits() {
-    static const DialogUnits units(6, 13);
-    return units;
-}
-
-struct ButtonPlace {
-    int id;
-    QRect rect;
-};
-
-// Pixel places of the four buttons after start-up.
-constexpr ButtonPlace kButtonPlaces[] = {
-    {Cmd::kShowHint, QRect(6, 235, 107, 32)},
-    {Cmd::kPlayHint, QRect(6, 269, 107, 32)},
-    {Cmd::kAutoPlay, QRect(114, 235, 107, 32)},
-    {Cmd::kCollapse, QRect(114, 269, 107, 32)},
-};
-
-}  // namespace
+using namespace MainWindowLayout;
 
 CBaseTemplateDlg::CBaseTemplateDlg(QWidget* parent)
     : CSkinDialog(kDialogId, kSkinId, parent), m_display(this), m_hIcon(ResourceIcon(kIconId)) {
     setWindowTitle(QString::fromUtf8(kTitle));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    SetWindowSize(MapDialogSize(kTemplateSize));
+    const Size client = TemplateClientSize();
+    SetWindowSize(QSize(client.width, client.height));
 
-    ButtonById(Cmd::kShowHint)->setGeometry(MapDialogRect(kTemplateShowHint));
-    ButtonById(Cmd::kAutoPlay)->setGeometry(MapDialogRect(kTemplateAutoPlay));
-    ButtonById(Cmd::kPlayHint)->setGeometry(MapDialogRect(kTemplatePlayHint));
-    ButtonById(Cmd::kCollapse)->setGeometry(MapDialogRect(kTemplateCollapse));
-    ButtonById(Cmd::kShowHint)->setText(QStringLiteral("Show Hint"));
-    ButtonById(Cmd::kAutoPlay)->setText(QStringLiteral("AutoPlay"));
-    ButtonById(Cmd::kPlayHint)->setText(QStringLiteral("Play Hint"));
-    ButtonById(Cmd::kCollapse)->setText(QStringLiteral("Collapse"));
-
-    m_display.setGeometry(MapDialogRect(kTemplateDisplay));
     m_tickerPlace = new QWidget(this);
     m_tickerPlace->setObjectName(QStringLiteral("ticker place"));
-    m_tickerPlace->setGeometry(MapDialogRect(kTemplateTickerPlace));
     m_tickerPlace->hide();
+    for (const TemplateControl& control : kTemplateControls) {
+        QWidget* widget = ControlById(control.id);
+        widget->setGeometry(ToQRect(TemplatePlace(control.id)));
+        if (auto* button = dynamic_cast<CBitmapBtn*>(widget)) button->setText(QString::fromLatin1(control.text));
+    }
 
     BuildRoutes();
     SetMenuBar(BuildMainMenu(this, [this](int id) { SendCommand(id); }));
@@ -93,12 +68,10 @@ CBaseTemplateDlg::~CBaseTemplateDlg() {
     }
 }
 
-QRect CBaseTemplateDlg::MapDialogRect(const QRect& du) {
-    return TemplateUnits().Place(du);
-}
-
-QSize CBaseTemplateDlg::MapDialogSize(const QSize& du) {
-    return TemplateUnits().Size(du);
+QWidget* CBaseTemplateDlg::ControlById(int id) {
+    if (id == Ctl::kDisplay) return &m_display;
+    if (id == Ctl::kTickerPlace) return m_tickerPlace;
+    return ButtonById(id);
 }
 
 void CBaseTemplateDlg::BuildRoutes() {
@@ -157,7 +130,7 @@ void CBaseTemplateDlg::SetMenuBar(QMenuBar* bar) {
     const QPoint shift(0, top - oldTop);
     m_display.move(m_display.pos() + shift);
     m_tickerPlace->move(m_tickerPlace->pos() + shift);
-    for (const ButtonPlace& place : kButtonPlaces) {
+    for (const ControlPlace& place : kButtonPlaces) {
         ButtonById(place.id)->move(ButtonById(place.id)->pos() + shift);
     }
     SetClientTop(top);
@@ -232,8 +205,8 @@ bool CBaseTemplateDlg::StartUp() {
     const std::string newsUrl = TickerUrl();
     const auto ctrlDown = [] { return (CurrentPlatform().AsyncKeyState(VirtualKey::kControl) & 0x8000) != 0; };
     if (!newsUrl.empty() && !ctrlDown()) {
-        m_ticker->Setup(MainWindowHandle, Ctl::kTickerPlace, newsUrl, m_tickerKeywords,
-                        StatusBarTicker::kTextColour, StatusBarTicker::kBackgroundColour);
+        m_ticker->Setup(MainWindowHandle, Ctl::kTickerPlace, newsUrl, m_tickerKeywords, StatusBarTicker::kTextColour,
+                        StatusBarTicker::kBackgroundColour);
         Step("ticker set-up");
     }
     if (!newsUrl.empty() && !ctrlDown()) {
@@ -273,27 +246,24 @@ void CBaseTemplateDlg::PlayStartupSound() {
 
 void CBaseTemplateDlg::LayOutControls() {
     const QRect client = ClientRect();
-    const int w = client.width();
-    const int h = client.height();
-    m_tickerPlace->setGeometry(w - 75, client.top() + h - 17, 71, 14);
-    for (const ButtonPlace& place : kButtonPlaces) {
-        ButtonById(place.id)->setGeometry(place.rect.translated(client.topLeft()));
+    m_tickerPlace->setGeometry(
+        ToQRect(MainWindowLayout::TickerPlace({client.width(), client.height()})).translated(client.topLeft()));
+    for (const ControlPlace& place : kButtonPlaces) {
+        ButtonById(place.id)->setGeometry(ToQRect(place.rect).translated(client.topLeft()));
         ButtonById(place.id)->update();
     }
 }
 
 void CBaseTemplateDlg::AdjustForScreenDensity() {
-    const Size density = CurrentPlatform().ScreenDensity();
-    const int d = (density.width + density.height) / 2;
-    if (d <= 96) {
+    const QSize skin = Skin().size();
+    const std::optional<DensityLayout> layout =
+        LayoutForDensity(ScreenDensity(CurrentPlatform().ScreenDensity()), {skin.width(), skin.height()});
+    if (!layout) {
         return;
     }
-    const QSize skin = Skin().size();
-    m_display.setGeometry(QRect(8, 11, 220, 180).translated(ClientRect().topLeft()));
+    m_display.setGeometry(ToQRect(layout->display).translated(ClientRect().topLeft()));
     m_display.update();
-    const double factor = d > 144 ? 1.39 : d > 120 ? 1.21 : 1.18;
-    const QSize outer(static_cast<int>(skin.width() * 1.03), static_cast<int>(skin.height() * factor));
-    SetWindowSize(outer - (OuterSize() - size()));
+    SetWindowSize(QSize(layout->outer.width, layout->outer.height) - (OuterSize() - size()));
 }
 
 void CBaseTemplateDlg::SetWindowSize(QSize size) {
@@ -403,15 +373,21 @@ intptr_t CBaseTemplateDlg::OnTrayNotify(uintptr_t wParam, intptr_t lParam) {
 
 // --- commands ---
 
-void CBaseTemplateDlg::OnAutoPlay() { m_playControl.OnAutoPlay(); }
-void CBaseTemplateDlg::OnShowHint() { m_playControl.OnShowHint(); }
-void CBaseTemplateDlg::OnPlayHint() { m_playControl.OnPlayHint(); }
+void CBaseTemplateDlg::OnAutoPlay() {
+    m_playControl.OnAutoPlay();
+}
+void CBaseTemplateDlg::OnShowHint() {
+    m_playControl.OnShowHint();
+}
+void CBaseTemplateDlg::OnPlayHint() {
+    m_playControl.OnPlayHint();
+}
 
 void CBaseTemplateDlg::OnCollapse() {
     m_nCollapseOffset = kCollapseOffset;
-    const int shift = m_bExpanded ? -kCollapseOffset : kCollapseOffset;
+    const int shift = CollapseShift(m_bExpanded);
     m_display.setVisible(!m_bExpanded);
-    for (const ButtonPlace& place : kButtonPlaces) {
+    for (const ControlPlace& place : kButtonPlaces) {
         CBitmapBtn* button = ButtonById(place.id);
         button->move(button->pos() + QPoint(0, shift));
         button->update();
@@ -425,7 +401,7 @@ void CBaseTemplateDlg::OnCollapse() {
         m_bExpanded = false;
     } else {
         // The STOP face is up exactly while auto-play runs.
-        showHint->setEnabled(!m_bAutoPlayFace);
+        showHint->setEnabled(!IsAutoPlayFaceUp());
         collapse->setText(QStringLiteral("Collapse"));
         m_bExpanded = true;
     }
@@ -471,7 +447,9 @@ void CBaseTemplateDlg::OnAppExit() {
 
 // --- work of other modules ---
 
-void CBaseTemplateDlg::OnPlayTimer(int id) { m_playControl.OnTimer(id); }
+void CBaseTemplateDlg::OnPlayTimer(int id) {
+    m_playControl.OnTimer(id);
+}
 
 void CBaseTemplateDlg::OnTrayTimer() {
     CurrentTimerHost().KillTimer(PlayControl::kTrayTimer);
@@ -514,7 +492,6 @@ bool CBaseTemplateDlg::SetLabelText(int slot, const std::string& text, bool inva
 }
 
 void CBaseTemplateDlg::SetAutoPlayButton(bool on) {
-    m_bAutoPlayFace = on;
     CSkinDialog::SetAutoPlayButton(on);
 }
 

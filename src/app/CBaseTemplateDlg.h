@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/MessageMap.h"
 #include "control/MainDialogView.h"
 #include "control/PlayControl.h"
 #include "engine/Engine.h"
 #include "screen/GameScreen.h"
+#include "shell/MessageMap.h"
 #include "ticker/StatusBarTicker.h"
 #include "ui/CSkinDialog.h"
 #include "ui/WenzoDisplay.h"
@@ -31,32 +31,10 @@ class TrayIcon;
 // Its numbered timers run on CurrentTimerHost(); the handler is installed at start-up.
 class CBaseTemplateDlg : public CSkinDialog, public MainDialogView {
 public:
-    static constexpr int kDialogId = 102;
-    static constexpr int kSkinId = 156;
-    static constexpr int kIconId = 128;
-    static constexpr int kTestPlayIconId = 133;
-    static constexpr int kBrowseIconId = 134;
-    static constexpr int kCollapseOffset = 232;
-    static constexpr const char* kTitle = "Vexlo Wenzo 1.0 - Kelu version";
-    static constexpr const char* kWindowClass = "Wenzo";
-
-    // Dialog template 102, in dialog units.
-    static constexpr QSize kTemplateSize{151, 202};
-    static constexpr QRect kTemplateShowHint{5, 147, 70, 22};
-    static constexpr QRect kTemplateAutoPlay{76, 147, 70, 22};
-    static constexpr QRect kTemplatePlayHint{5, 168, 70, 22};
-    static constexpr QRect kTemplateCollapse{76, 168, 70, 22};
-    static constexpr QRect kTemplateDisplay{5, 7, 141, 109};
-    static constexpr QRect kTemplateTickerPlace{82, 145, 37, 8};
-
     explicit CBaseTemplateDlg(QWidget* parent = nullptr);
     ~CBaseTemplateDlg() override;
     CBaseTemplateDlg(const CBaseTemplateDlg&) = delete;
     CBaseTemplateDlg& operator=(const CBaseTemplateDlg&) = delete;
-
-    // Dialog units to pixels with the base units of the template's 8-point sans-serif font.
-    static QRect MapDialogRect(const QRect& dialogUnits);
-    static QSize MapDialogSize(const QSize& dialogUnits);
 
     // --- routing ---
     intptr_t SendMessage(unsigned message, uintptr_t wParam = 0, intptr_t lParam = 0);
@@ -164,6 +142,8 @@ protected:
     QSize OuterSize() const;
 
 private:
+    // The widget of a control of template 102.
+    QWidget* ControlById(int id);
     void BuildRoutes();
     void Step(const char* name) { m_startupSteps.emplace_back(name); }
 
@@ -187,7 +167,6 @@ private:
     QPaintEvent* m_pPaintEvent = nullptr;
     WindowHandle m_hOwnWindow = 0;
     bool m_bInitialised = false;
-    bool m_bAutoPlayFace = false;
     bool m_bTraceStatus = false;
     std::vector<std::string> m_startupSteps;
 };

@@ -16,7 +16,7 @@
 #include "settings/ProgramPaths.h"
 #include "settings/Settings.h"
 #include "ui/StartupSound.h"
-#include "ui/DialogUnits.h"
+#include "ui/DialogFontUnits.h"
 #include "ui/ResourceImage.h"
 
 namespace {
@@ -37,8 +37,8 @@ CProgramOptions::CProgramOptions(QWidget* parent)
     // Caption and modal frame, no system menu: the dialog closes by its buttons or Escape.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Program options"));
-    setFont(DialogUnits::DialogFont());
-    const DialogUnits du(font());
+    setFont(DialogFontUnits::DialogFont());
+    const DialogFontUnits du(font());
     setFixedSize(du.Size(214, 151));
     // Captions sit on the frame line, as the layout's dialog units expect; styles that put the
     // caption above the frame would run the frame through the first row of controls.
@@ -90,7 +90,7 @@ CProgramOptions::CProgramOptions(QWidget* parent)
 
 template <class T>
 T* CProgramOptions::Add(int id, T* control, int x, int y, int width, int height) {
-    const DialogUnits du(font());
+    const DialogFontUnits du(font());
     QRect rect = du.Rect(x, y, width, height);
     // A caption a little wider than its cell in this font still shows whole.
     if (auto* label = qobject_cast<QLabel*>(control)) {

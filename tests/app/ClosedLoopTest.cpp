@@ -19,7 +19,7 @@
 #include "ConfigFolder.h"
 #include "PlayFixture.h"
 #include "app/CBaseTemplateDlg.h"
-#include "app/MessageIds.h"
+#include "shell/MessageIds.h"
 #include "settings/CConfig.h"
 #include "ticker/TickerDownload.h"
 #include "ui/CBitmapBtn.h"
