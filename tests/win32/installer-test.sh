@@ -138,8 +138,12 @@ for mode in CurrentUser AllUsers; do
 
   # The uninstaller copies itself away and returns at once: wait for what it does.
   start=$SECONDS
-  eval "set -- $quiet"
-  "$run" "$(winpath_u "$1")" "${@:2}" || fail "$mode: the uninstaller failed"
+  if [[ $quiet =~ ^\"([^\"]+)\"\ (.*)$ ]]; then
+    read -r -a arguments <<<"${BASH_REMATCH[2]}"
+    "$run" "$(winpath_u "${BASH_REMATCH[1]}")" "${arguments[@]}" || fail "$mode: the uninstaller failed"
+  else
+    fail "$mode: cannot read the quiet uninstall command '$quiet'"
+  fi
   eventually 60 test ! -e "$target/Uninstall.exe" || fail "$mode: the uninstaller did not finish"
   eventually 30 test ! -e "$menu/Wenzo" || fail "$mode: the Start-menu folder stays"
   echo "uninstalled in $((SECONDS - start)) s"
