@@ -100,8 +100,8 @@ for mode in CurrentUser AllUsers; do
     "$run" "$target/bin/$exe" >/dev/null 2>&1 &
     pid=$!
     running+=("$pid")
-    name=Vexlo
-    [[ $exe == wenzo.exe ]] && name=Wenzo
+    name='^Vexlo .* score '
+    [[ $exe == wenzo.exe ]] && name='^Vexlo Wenzo'
     eventually 30 env DISPLAY="$WENZO_WINE_DISPLAY" xdotool search --onlyvisible --name "$name" >/dev/null ||
       fail "$exe shows no window"
     kill "$pid" 2>/dev/null || true
