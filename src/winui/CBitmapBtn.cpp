@@ -30,7 +30,7 @@ void CBitmapBtn::PreSubclassWindow() {
     const UINT n = GetWindowsDirectoryA(folder, MAX_PATH);
     if (n > 0 && n < MAX_PATH) {
         const std::string path = std::string(folder) + "\\winhlp32.exe";
-        if (HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {
+        if (HMODULE module = LoadLibraryA(path.c_str())) {
             if (HCURSOR cursor = LoadCursorA(module, MAKEINTRESOURCEA(106))) {
                 m_hCursor = CopyIcon(cursor);
             }

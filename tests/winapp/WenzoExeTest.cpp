@@ -92,8 +92,36 @@ Difference Compare(const Bitmap& captured, int cx, int cy, const Bitmap& expecte
     return d;
 }
 
+// The tests' display has no window manager, and Wine waits two seconds for one whenever a managed
+// window is hidden; wenzo.exe's windows are left unmanaged for the tests' run instead.
+class UnmanagedWindows {
+public:
+    UnmanagedWindows() {
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &m_key, nullptr) ==
+            ERROR_SUCCESS) {
+            RegSetValueExA(m_key, "Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>("N"), 2);
+        }
+    }
+    ~UnmanagedWindows() {
+        if (m_key) {
+            RegDeleteValueA(m_key, "Managed");
+            RegCloseKey(m_key);
+        }
+    }
+    UnmanagedWindows(const UnmanagedWindows&) = delete;
+    UnmanagedWindows& operator=(const UnmanagedWindows&) = delete;
+
+private:
+    static constexpr const char* kKey = "Software\\Wine\\AppDefaults\\wenzo.exe\\X11 Driver";
+    HKEY m_key = nullptr;
+};
+
 class WenzoExe : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { s_unmanaged = std::make_unique<UnmanagedWindows>(); }
+    static void TearDownTestSuite() { s_unmanaged.reset(); }
+    static inline std::unique_ptr<UnmanagedWindows> s_unmanaged;
+
     void SetUp() override {
         m_platform = CreatePlatform("win32");
         ASSERT_TRUE(m_platform);
@@ -223,7 +251,6 @@ TEST_F(WenzoExe, ShowsTheSkinTheFacesAndTheTextSlotsAtTemplateSize) {
     ASSERT_EQ(Size(client.Width(), client.Height()), Layout::TemplateClientSize());
     ASSERT_EQ(Size(client.Width(), client.Height()), (Size{227, 328}));
 
-    const Bitmap shot = CaptureClient();
     const BitmapPtr skin = LoadResourceBitmap(Layout::kSkinId);
     ASSERT_TRUE(skin);
     const auto slots = SkinDialogState::SlotRectsFor({client.Width(), client.Height()});
@@ -240,8 +267,14 @@ TEST_F(WenzoExe, ShowsTheSkinTheFacesAndTheTextSlotsAtTemplateSize) {
         return false;
     };
     // Everywhere but the texts and the buttons the window is the skin, the board display included.
-    const Difference outside = Compare(shot, 0, 0, *skin, 0, 0, client.Width(), client.Height(),
-                                       [&](int x, int y) { return inSlot(x, y) || onButton(x, y); });
+    Bitmap shot;
+    Difference outside;
+    Eventually([&] {
+        shot = CaptureClient();
+        outside = Compare(shot, 0, 0, *skin, 0, 0, client.Width(), client.Height(),
+                          [&](int x, int y) { return inSlot(x, y) || onButton(x, y); });
+        return outside.count == 0;
+    }, std::chrono::seconds(5));
     EXPECT_EQ(outside.count, 0) << "first at " << outside.first.x << "," << outside.first.y;
 
     // Each button in its place with its normal face.
@@ -398,18 +431,22 @@ TEST_F(WenzoExe, CollapseShowsTheSkinsLowerPartAndExpandRestoresTheWindow) {
     EXPECT_TRUE(Eventually([&] { return ShowsFace(Cmd::kCollapse, SkinDialogState::kExpandFaces.normal); }));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(m_window, Ctl::kDisplay)));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(m_window, Cmd::kShowHint)));
-    // The skin from row 232 down, the buttons 232 pixels higher, the bottom bar's slots with it.
-    const Bitmap shot = CaptureClient();
+    // The skin from row 232 down, the buttons 232 pixels higher, the bottom bar's slots with it (once
+    // the repaint has come).
     const BitmapPtr skin = LoadResourceBitmap(Layout::kSkinId);
     const Rect client = ClientOnScreen();
     const auto slots = SkinDialogState::SlotRectsFor({client.Width(), client.Height()});
-    const Difference d = Compare(shot, 0, 0, *skin, 0, Layout::kCollapseOffset, client.Width(), client.Height(),
-                                 [&](int x, int y) {
-                                     for (const Layout::ControlPlace& place : Layout::kButtonPlaces) {
-                                         if (Moved(place.rect, 0, -Layout::kCollapseOffset).Contains({x, y})) return true;
-                                     }
-                                     return slots[0].Contains({x, y}) || slots[1].Contains({x, y});
-                                 });
+    Difference d;
+    Eventually([&] {
+        d = Compare(CaptureClient(), 0, 0, *skin, 0, Layout::kCollapseOffset, client.Width(), client.Height(),
+                    [&](int x, int y) {
+                        for (const Layout::ControlPlace& place : Layout::kButtonPlaces) {
+                            if (Moved(place.rect, 0, -Layout::kCollapseOffset).Contains({x, y})) return true;
+                        }
+                        return slots[0].Contains({x, y}) || slots[1].Contains({x, y});
+                    });
+        return d.count == 0;
+    }, std::chrono::seconds(5));
     EXPECT_EQ(d.count, 0) << "first at " << d.first.x << "," << d.first.y;
 
     PostMessageA(m_window, WM_COMMAND, Cmd::kCollapse, 0);
@@ -459,6 +496,65 @@ TEST_F(WenzoExe, MenuCommandsOpenTheirWindows) {
     }
     // Cancelled options write nothing.
     EXPECT_FALSE(std::filesystem::exists(m_ini));
+}
+
+// The practice game in a window of its own, stopped by its handle at the end.
+class PracticeGame {
+public:
+    PracticeGame() {
+        std::string command = "\"" + NativePath(WENZO_PRACTICE_PROGRAM) + "\" --seed 3";
+        STARTUPINFOA startup{};
+        startup.cb = sizeof(startup);
+        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &m_process)) {
+            m_process = {};
+        }
+    }
+    ~PracticeGame() {
+        if (!m_process.hProcess) return;
+        TerminateProcess(m_process.hProcess, 0);
+        WaitForSingleObject(m_process.hProcess, 10000);
+        CloseHandle(m_process.hThread);
+        CloseHandle(m_process.hProcess);
+    }
+    PracticeGame(const PracticeGame&) = delete;
+    PracticeGame& operator=(const PracticeGame&) = delete;
+
+    bool Started() const { return m_process.hProcess != nullptr; }
+    // The game window's title carries its state ("… shots 1 … screen play"); read only to check.
+    std::string Title() const {
+        FoundWindow search{m_process.dwProcessId, nullptr, nullptr};
+        EnumWindows(
+            [](HWND hwnd, LPARAM data) -> BOOL {
+                auto* found = reinterpret_cast<FoundWindow*>(data);
+                DWORD pid = 0;
+                GetWindowThreadProcessId(hwnd, &pid);
+                if (pid != found->process || !IsWindowVisible(hwnd)) return TRUE;
+                found->found = hwnd;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        const HWND found = search.found;
+        char title[256] = {};
+        if (found) GetWindowTextA(found, title, sizeof(title));
+        return title;
+    }
+
+private:
+    PROCESS_INFORMATION m_process{};
+};
+
+TEST_F(WenzoExe, FindsThePracticeGameAndPlaysItsHints) {
+    PracticeGame game;
+    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(Eventually([&] { return game.Title().find("screen start") != std::string::npos; })) << game.Title();
+    Start();
+    ASSERT_TRUE(Eventually([&] { return TraceHas("wenzo: status: Monitoring game..."); })) << Trace();
+    // The start screen's button first, then a shot into the board.
+    PostMessageA(m_window, WM_COMMAND, Cmd::kPlayHint, 0);
+    EXPECT_TRUE(Eventually([&] { return game.Title().find("screen play") != std::string::npos; })) << game.Title();
+    ASSERT_TRUE(Eventually([&] { return Trace().rfind("wenzo: status: Monitoring game...") > Trace().rfind("Playing"); }));
+    PostMessageA(m_window, WM_COMMAND, Cmd::kPlayHint, 0);
+    EXPECT_TRUE(Eventually([&] { return game.Title().find("shots 1 ") != std::string::npos; })) << game.Title();
 }
 
 TEST_F(WenzoExe, EscapeEndsTheProgramWithStatusZero) {
