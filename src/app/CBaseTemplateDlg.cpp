@@ -8,9 +8,6 @@
 #include <QResizeEvent>
 #include <QWindow>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 
 #include "app/AppMenus.h"
 #include "app/CAboutDlg.h"
@@ -18,16 +15,12 @@
 #include "app/TickerStrip.h"
 #include "app/TrayIcon.h"
 #include "platform/Platform.h"
-#include "platform/TimerHost.h"
-#include "screen/WindowDiscovery.h"
-#include "settings/ProgramPaths.h"
 #include "settings/Settings.h"
 #include "shell/MainWindowLayout.h"
 #include "shell/MessageIds.h"
 #include "support/SupportAddresses.h"
 #include "support/SupportLibrary.h"
 #include "support/UrlOpener.h"
-#include "ticker/TickerDownload.h"
 #include "ui/CBitmapBtn.h"
 #include "ui/CProgramOptions.h"
 #include "ui/DialogFontUnits.h"
@@ -53,61 +46,17 @@ CBaseTemplateDlg::CBaseTemplateDlg(QWidget* parent)
         if (auto* button = dynamic_cast<CBitmapBtn*>(widget)) button->setText(QString::fromLatin1(control.text));
     }
 
-    BuildRoutes();
     SetMenuBar(BuildMainMenu(this, [this](int id) { SendCommand(id); }));
 }
 
 CBaseTemplateDlg::~CBaseTemplateDlg() {
-    if (m_bInitialised) {
-        CurrentTimerHost().SetHandler({});
-        m_playControl.Stop();
-    }
-    if (MainWindowHandle != 0 && m_hOwnWindow == MainWindowHandle) {
-        CurrentPlatform().UnregisterOwnWindow(MainWindowHandle);
-        MainWindowHandle = 0;
-    }
+    ShutDown();
 }
 
-QWidget* CBaseTemplateDlg::ControlById(int id) {
-    if (id == Ctl::kDisplay) return &m_display;
+QWidget* CBaseTemplateDlg::ControlById(int id) const {
+    if (id == Ctl::kDisplay) return const_cast<WenzoDisplay*>(&m_display);
     if (id == Ctl::kTickerPlace) return m_tickerPlace;
     return ButtonById(id);
-}
-
-void CBaseTemplateDlg::BuildRoutes() {
-    m_routes.AddMessage(Msg::kInitDialog, [this](uintptr_t, intptr_t) { return intptr_t{StartUp()}; });
-    m_routes.AddMessage(Msg::kSysCommand, [this](uintptr_t w, intptr_t) { return OnSysCommand(w); });
-    m_routes.AddMessage(Msg::kPaint, [this](uintptr_t, intptr_t) { return OnPaint(), intptr_t{0}; });
-    m_routes.AddMessage(Msg::kQueryDragIcon, [this](uintptr_t, intptr_t) { return OnQueryDragIcon(); });
-    m_routes.AddMessage(Msg::kTimer,
-                        [this](uintptr_t w, intptr_t) { return OnTimer(static_cast<int>(w)), intptr_t{0}; });
-    m_routes.AddMessage(Msg::kClose, [this](uintptr_t, intptr_t) { return OnClose(), intptr_t{0}; });
-    m_routes.AddMessage(Msg::kTrayNotify, [this](uintptr_t w, intptr_t l) { return OnTrayNotify(w, l); });
-
-    m_routes.AddCommand(Cmd::kAutoPlay, [this] { OnAutoPlay(); });
-    m_routes.AddCommand(Cmd::kShowHint, [this] { OnShowHint(); });
-    m_routes.AddCommand(Cmd::kPlayHint, [this] { OnPlayHint(); });
-    m_routes.AddCommand(Cmd::kCollapse, [this] { OnCollapse(); });
-    m_routes.AddCommand(Cmd::kProgramOptions, [this] { OnProgramOptions(); });
-    m_routes.AddCommand(Cmd::kTrayOptions, [this] { OnProgramOptions(); });
-    m_routes.AddCommand(Cmd::kRequestFeature, [this] { OnRequestFeature(); });
-    m_routes.AddCommand(Cmd::kAbout, [this] { OnAbout(); });
-    m_routes.AddCommand(Cmd::kWebsite, [this] { OnWebsite(); });
-    m_routes.AddCommand(Cmd::kBugReport, [this] { OnBugReport(); });
-    m_routes.AddCommand(Cmd::kKelu, [this] { OnKelu(); });
-    m_routes.AddCommand(Cmd::kInstructions, [this] { OnInstructions(); });
-    m_routes.AddCommand(Cmd::kTrayRestore, [this] { OnTrayRestore(); });
-    m_routes.AddCommand(Cmd::kAppExit, [this] { OnAppExit(); });
-}
-
-intptr_t CBaseTemplateDlg::SendMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
-    intptr_t result = 0;
-    m_routes.Dispatch(message, wParam, lParam, result);
-    return result;
-}
-
-void CBaseTemplateDlg::SendCommand(int commandId) {
-    SendMessage(Msg::kCommand, static_cast<uintptr_t>(commandId) & 0xFFFF, 0);
 }
 
 void CBaseTemplateDlg::BindCommand(QAction* action, int commandId) {
@@ -150,81 +99,26 @@ bool CBaseTemplateDlg::OnInitDialog() {
     return SendMessage(Msg::kInitDialog) != 0;
 }
 
-bool CBaseTemplateDlg::StartUp() {
-    CSkinDialog::OnInitDialog();
-    Step("skin");
-
+void CBaseTemplateDlg::SetWindowIcons() {
     setWindowIcon(m_hIcon);
-    Step("icons");
-
-    m_display.show();
-    Step("display");
-
-    m_hBrowseIcon = QIcon(ResourceIcon(kBrowseIconId).pixmap(16, 16));
-    m_hTestPlayIcon = QIcon(ResourceIcon(kTestPlayIconId).pixmap(16, 16));
-    Step("small icons");
-
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-    Step("seed");
-
-    LoadSettings();
-    m_display.SetAlwaysHint(AlwaysHint);
-    Step("settings");
-
-    ApplyWindowOrder(true);
-    Step("window order");
-
-    PlayStartupSound();
-    Step("sound");
-
-    m_playControl.m_bElapsedEnabled = false;
-    m_playControl.m_bReady = true;
-    Step("ready");
-
-    SetLabelText(2, QStringLiteral("Rounds: 0"), true);
-    SetLabelText(3, QStringLiteral("HiScore: 0"), true);
-    Step("labels");
-
-    m_hOwnWindow = CurrentPlatform().RegisterOwnWindow(static_cast<uintptr_t>(winId()), kWindowClass, kTitle);
-    MainWindowHandle = m_hOwnWindow;
-    Step("window handle");
-    FillTrayIconData();
-    Step("tray record");
-
-    LayOutControls();
-    Step("layout");
-    AdjustForScreenDensity();
-    Step("density");
-
-    for (std::string keyword : StatusBarTicker::DefaultKeywords()) {
-        m_tickerKeywords.push_back(std::move(keyword));
-    }
-    Step("ticker keywords");
-    // Holding Ctrl while the program starts switches the news off for the run; without a news
-    // address there is nothing to fetch, and no connection is made at all.
-    const std::string newsUrl = TickerUrl();
-    const auto ctrlDown = [] { return (CurrentPlatform().AsyncKeyState(VirtualKey::kControl) & 0x8000) != 0; };
-    if (!newsUrl.empty() && !ctrlDown()) {
-        m_ticker->Setup(MainWindowHandle, Ctl::kTickerPlace, newsUrl, m_tickerKeywords, StatusBarTicker::kTextColour,
-                        StatusBarTicker::kBackgroundColour);
-        Step("ticker set-up");
-    }
-    if (!newsUrl.empty() && !ctrlDown()) {
-        StartTickerThread();
-        Step("ticker thread");
-    }
-
-    TimerHost& timers = CurrentTimerHost();
-    timers.SetHandler([this](int id) { SendMessage(Msg::kTimer, static_cast<uintptr_t>(id), 0); });
-    m_bInitialised = true;
-    m_playControl.Start();
-    Step("timers");
-    return true;
 }
 
-void CBaseTemplateDlg::ApplyWindowOrder(bool bringToFront) {
+void CBaseTemplateDlg::AttachDisplay() {
+    m_display.show();
+}
+
+void CBaseTemplateDlg::LoadSmallIcons() {
+    m_hBrowseIcon = QIcon(ResourceIcon(kBrowseIconId).pixmap(16, 16));
+    m_hTestPlayIcon = QIcon(ResourceIcon(kTestPlayIconId).pixmap(16, 16));
+}
+
+void CBaseTemplateDlg::DisplaySetAlwaysHint(bool on) {
+    m_display.SetAlwaysHint(on);
+}
+
+void CBaseTemplateDlg::SetWindowOrder(bool topmost, bool bringToFront) {
     Qt::WindowFlags flags = windowFlags();
-    flags.setFlag(Qt::WindowStaysOnTopHint, AlwaysOnTop);
+    flags.setFlag(Qt::WindowStaysOnTopHint, topmost);
     if (QWindow* window = windowHandle()) {
         // Changing the flags of a created widget would hide it and make a new native window.
         overrideWindowFlags(flags);
@@ -232,46 +126,73 @@ void CBaseTemplateDlg::ApplyWindowOrder(bool bringToFront) {
     } else {
         setWindowFlags(flags);
     }
-    if (AlwaysOnTop && bringToFront) {
+    if (bringToFront) {
         raise();
         activateWindow();
     }
 }
 
-void CBaseTemplateDlg::PlayStartupSound() {
-    if (::PlayStartupSound()) {
-        m_startupSoundPath = ::StartupSoundPath();
-    }
+bool CBaseTemplateDlg::PlaySoundFile(const std::string& path) {
+    return PlaySound(path);
 }
 
-void CBaseTemplateDlg::LayOutControls() {
+uintptr_t CBaseTemplateDlg::NativeWindowId() {
+    return static_cast<uintptr_t>(winId());
+}
+
+Size CBaseTemplateDlg::ClientSize() const {
     const QRect client = ClientRect();
-    m_tickerPlace->setGeometry(
-        ToQRect(MainWindowLayout::TickerPlace({client.width(), client.height()})).translated(client.topLeft()));
-    for (const ControlPlace& place : kButtonPlaces) {
-        ButtonById(place.id)->setGeometry(ToQRect(place.rect).translated(client.topLeft()));
-        ButtonById(place.id)->update();
+    return {client.width(), client.height()};
+}
+
+Rect CBaseTemplateDlg::ControlRect(int id) const {
+    const QRect rect = ControlById(id)->geometry().translated(0, -ClientTop());
+    return RectAt(rect.x(), rect.y(), rect.width(), rect.height());
+}
+
+void CBaseTemplateDlg::PlaceControl(int id, const Rect& rect, bool repaint) {
+    QWidget* control = ControlById(id);
+    control->setGeometry(ToQRect(rect).translated(0, ClientTop()));
+    if (repaint) {
+        control->update();
     }
 }
 
-void CBaseTemplateDlg::AdjustForScreenDensity() {
-    const QSize skin = Skin().size();
-    const std::optional<DensityLayout> layout =
-        LayoutForDensity(ScreenDensity(CurrentPlatform().ScreenDensity()), {skin.width(), skin.height()});
-    if (!layout) {
-        return;
+void CBaseTemplateDlg::ShowControl(int id, bool show) {
+    ControlById(id)->setVisible(show);
+}
+
+void CBaseTemplateDlg::EnableControl(int id, bool enable) {
+    ControlById(id)->setEnabled(enable);
+}
+
+void CBaseTemplateDlg::SetControlText(int id, const std::string& text) {
+    if (auto* button = dynamic_cast<CBitmapBtn*>(ControlById(id))) {
+        button->setText(QString::fromStdString(text));
     }
-    m_display.setGeometry(ToQRect(layout->display).translated(ClientRect().topLeft()));
-    m_display.update();
-    SetWindowSize(QSize(layout->outer.width, layout->outer.height) - (OuterSize() - size()));
 }
 
 void CBaseTemplateDlg::SetWindowSize(QSize size) {
     setFixedSize(size);
 }
 
-QSize CBaseTemplateDlg::OuterSize() const {
-    return frameGeometry().size();
+Size CBaseTemplateDlg::OuterSize() const {
+    const QSize outer = frameGeometry().size();
+    return {outer.width(), outer.height()};
+}
+
+void CBaseTemplateDlg::SetOuterSize(Size outer) {
+    // Qt sizes the window without its frame.
+    const Size now = OuterSize();
+    SetWindowSize(QSize(outer.width, outer.height) - (QSize(now.width, now.height) - size()));
+}
+
+void CBaseTemplateDlg::RepaintWindow() {
+    update();
+}
+
+void CBaseTemplateDlg::EndMainDialog() {
+    reject();
 }
 
 // --- messages ---
@@ -280,12 +201,9 @@ void CBaseTemplateDlg::OnCommand(int commandId) {
     SendCommand(commandId);
 }
 
-intptr_t CBaseTemplateDlg::OnSysCommand(uintptr_t command) {
+intptr_t CBaseTemplateDlg::DefaultSysCommand(uintptr_t command) {
     switch (command & 0xFFF0) {
         case SysCmd::kMinimize:
-            if (MinimizeToTray) {
-                CurrentTimerHost().SetTimer(PlayControl::kTrayTimer, 100);
-            }
             if (!isMinimized()) {
                 showMinimized();
             }
@@ -328,14 +246,6 @@ intptr_t CBaseTemplateDlg::OnQueryDragIcon() const {
     return static_cast<intptr_t>(m_hIcon.cacheKey());
 }
 
-void CBaseTemplateDlg::OnTimer(int id) {
-    if (id == PlayControl::kTrayTimer) {
-        OnTrayTimer();
-    } else if (id > PlayControl::kTrayTimer && id <= PlayControl::kLastTimer) {
-        OnPlayTimer(id);
-    }
-}
-
 void CBaseTemplateDlg::keyPressEvent(QKeyEvent* event) {
     // Enter presses the default button, Show Hint; Escape ends the dialog as QDialog does.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -350,11 +260,6 @@ void CBaseTemplateDlg::keyPressEvent(QKeyEvent* event) {
 void CBaseTemplateDlg::closeEvent(QCloseEvent* event) {
     SendMessage(Msg::kClose);
     event->accept();
-}
-
-void CBaseTemplateDlg::OnClose() {
-    RemoveTrayIcon();
-    reject();
 }
 
 void CBaseTemplateDlg::changeEvent(QEvent* event) {
@@ -373,48 +278,9 @@ intptr_t CBaseTemplateDlg::OnTrayNotify(uintptr_t wParam, intptr_t lParam) {
 
 // --- commands ---
 
-void CBaseTemplateDlg::OnAutoPlay() {
-    m_playControl.OnAutoPlay();
-}
-void CBaseTemplateDlg::OnShowHint() {
-    m_playControl.OnShowHint();
-}
-void CBaseTemplateDlg::OnPlayHint() {
-    m_playControl.OnPlayHint();
-}
-
-void CBaseTemplateDlg::OnCollapse() {
-    m_nCollapseOffset = kCollapseOffset;
-    const int shift = CollapseShift(m_bExpanded);
-    m_display.setVisible(!m_bExpanded);
-    for (const ControlPlace& place : kButtonPlaces) {
-        CBitmapBtn* button = ButtonById(place.id);
-        button->move(button->pos() + QPoint(0, shift));
-        button->update();
-    }
-    SetWindowSize(QSize(width(), height() + shift));
-    CBitmapBtn* showHint = ButtonById(Cmd::kShowHint);
-    CBitmapBtn* collapse = ButtonById(Cmd::kCollapse);
-    if (m_bExpanded) {
-        showHint->setEnabled(false);
-        collapse->setText(QStringLiteral("Expand"));
-        m_bExpanded = false;
-    } else {
-        // The STOP face is up exactly while auto-play runs.
-        showHint->setEnabled(!IsAutoPlayFaceUp());
-        collapse->setText(QStringLiteral("Collapse"));
-        m_bExpanded = true;
-    }
-    SetCollapseButton(m_bExpanded);
-    update();
-}
-
-void CBaseTemplateDlg::OnProgramOptions() {
-    if (RunOptionsDialog()) {
-        LoadSettings();
-        m_display.SetAlwaysHint(AlwaysHint);
-        ApplyWindowOrder(false);
-    }
+bool CBaseTemplateDlg::RunOptionsDialog() {
+    CProgramOptions options(this);
+    return options.exec() == QDialog::Accepted;
 }
 
 void CBaseTemplateDlg::OnRequestFeature() {
@@ -441,26 +307,12 @@ void CBaseTemplateDlg::OnTrayRestore() {
     }
 }
 
-void CBaseTemplateDlg::OnAppExit() {
-    SendMessage(Msg::kClose);
-}
+// --- the tray and the news ---
 
-// --- work of other modules ---
-
-void CBaseTemplateDlg::OnPlayTimer(int id) {
-    m_playControl.OnTimer(id);
-}
-
-void CBaseTemplateDlg::OnTrayTimer() {
-    CurrentTimerHost().KillTimer(PlayControl::kTrayTimer);
+void CBaseTemplateDlg::HideIntoTray() {
     if (m_tray) {
         m_tray->MinimizeToTray();
     }
-}
-
-bool CBaseTemplateDlg::RunOptionsDialog() {
-    CProgramOptions options(this);
-    return options.exec() == QDialog::Accepted;
 }
 
 void CBaseTemplateDlg::FillTrayIconData() {
@@ -478,16 +330,24 @@ void CBaseTemplateDlg::RemoveTrayIcon() {
 }
 
 void CBaseTemplateDlg::StartTickerThread() {
-    (new TickerRunner(this, TickerPlace().geometry(), m_ticker))->Start();
+    (new TickerRunner(this, TickerPlace().geometry(), SharedTicker()))->Start();
 }
 
 // --- MainDialogView ---
 
-bool CBaseTemplateDlg::SetLabelText(int slot, const std::string& text, bool invalidate) {
-    if (m_bTraceStatus && slot == 0 && LabelText(0).toStdString() != text) {
-        std::fprintf(stderr, "wenzo: status: %s\n", text.c_str());
-        std::fflush(stderr);
+void CBaseTemplateDlg::SetTraceStatus(bool on) {
+    if (!on) {
+        SetStatusTrace({});
+        return;
     }
+    SetStatusTrace([](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+    });
+}
+
+bool CBaseTemplateDlg::SetLabelText(int slot, const std::string& text, bool invalidate) {
+    TraceLabel(slot, text);
     return CSkinDialog::SetLabelText(slot, QString::fromStdString(text), invalidate);
 }
 
@@ -511,9 +371,9 @@ QImage ToImage(const Bitmap& bitmap) {
 void CBaseTemplateDlg::DisplaySetBoard(const std::string& snapshotText) {
     // The display draws the game screen's pictures; hand over the ones that are new.
     m_display.SetPlayfieldRect(PlayfieldRect.x1, PlayfieldRect.y1, PlayfieldRect.x2, PlayfieldRect.y2);
-    if (m_screen.BoardPictureCount() != m_nShownBoardPicture && m_screen.BoardPicture()) {
-        m_nShownBoardPicture = m_screen.BoardPictureCount();
-        m_display.SetBoardPicture(ToImage(*m_screen.BoardPicture()));
+    if (Screen().BoardPictureCount() != m_nShownBoardPicture && Screen().BoardPicture()) {
+        m_nShownBoardPicture = Screen().BoardPictureCount();
+        m_display.SetBoardPicture(ToImage(*Screen().BoardPicture()));
     }
     for (size_t i = 0; i < MarkerPictures.size(); ++i) {
         if (!m_shownMarkerPictures[i] && MarkerPictures[i]) {

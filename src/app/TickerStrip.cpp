@@ -51,7 +51,7 @@ QString TickerStrip::Build(int counter) const {
 
 void TickerStrip::Start() {
     m_nCounter = 0;
-    m_nScroll = 0;
+    m_scroll.Reset();
     m_text = Build(0);
     if (!m_text.isEmpty()) {
         show();
@@ -64,18 +64,9 @@ void TickerStrip::Start() {
 void TickerStrip::ScrollStep() {
     if (isHidden() || m_bEnded) return;
     const QString text = m_text;
-    const int length = static_cast<int>(text.size());
-    const int fits = m_fit(text, width());
-    if (fits < length) {
-        // A rebuild may have left the position beyond a shorter text: start again from its beginning.
-        if (m_nScroll >= length) m_nScroll = 0;
-        QString tail = text.mid(m_nScroll);
-        if (tail.size() < fits) tail += QStringLiteral(" ... ") + text;
-        if (++m_nScroll >= length) m_nScroll = 0;
-        m_shown = tail;
-    } else {
-        m_shown = text;
-    }
+    const TickerScroll::Frame frame = m_scroll.Step(static_cast<int>(text.size()), m_fit(text, width()));
+    m_shown = text.mid(frame.start);
+    if (frame.wrap) m_shown += QString::fromLatin1(TickerScroll::kSeparator) + text;
     update();
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "shell/TickerScroll.h"
 #include "ticker/StatusBarTicker.h"
 #include "ticker/TickerRecord.h"
 
@@ -36,7 +37,7 @@ public:
     const QString& Text() const { return m_text; }
     // What the last scroll step put on the strip.
     const QString& Shown() const { return m_shown; }
-    int ScrollPosition() const { return m_nScroll; }
+    int ScrollPosition() const { return m_scroll.Position(); }
     int RebuildCounter() const { return m_nCounter; }
     bool IsEnded() const { return m_bEnded; }
     bool TimersRunning() const { return m_scrollTimer.isActive() && m_rebuildTimer.isActive(); }
@@ -59,7 +60,7 @@ private:
     QString m_text;
     QString m_shown;
     int m_nCounter = 0;
-    int m_nScroll = 0;
+    TickerScroll m_scroll;
     bool m_bEnded = false;
     QBasicTimer m_scrollTimer;
     QBasicTimer m_rebuildTimer;
