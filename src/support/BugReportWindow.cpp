@@ -12,9 +12,10 @@
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <string>
 #include <utility>
 
-#include "support/SupportAddresses.h"
+#include "shell/BugReportText.h"
 
 BugReportWindow::BugReportWindow(QString origin, QWidget* owner) : QDialog(owner), m_origin(std::move(origin)) {
     setWindowTitle(QString::fromLatin1(kTitle));
@@ -75,19 +76,14 @@ BugReportWindow::~BugReportWindow() {
 QString BugReportWindow::SystemInformation() {
     Platform& platform = CurrentPlatform();
     const Size screen = platform.ScreenSize();
-    return QStringLiteral("Program: Vexlo Wenzo %1\nPlatform: %2\nQt: %3\nScreen: %4 x %5")
-        .arg(ProgramVersion(),
-             QString::fromUtf8(platform.Name().data(), static_cast<qsizetype>(platform.Name().size())),
-             QString::fromLatin1(qVersion()))
-        .arg(screen.width)
-        .arg(screen.height);
+    return QString::fromStdString(BugReportText::SystemInformation(platform.Name(), std::string("Qt: ") + qVersion(),
+                                                                   screen.width, screen.height));
 }
 
 QString BugReportWindow::ReportText() const {
-    return QStringLiteral(
-               "Vexlo Wenzo bug report\nStarted from: %1\nWritten: %2\n\nSummary: %3\n\nDetails:\n%4\n\n%5\n")
-        .arg(m_origin, QDateTime::currentDateTime().toString(Qt::ISODate), m_summary->text().trimmed(),
-             m_details->toPlainText(), SystemInformation());
+    return QString::fromStdString(BugReportText::Text(
+        m_origin.toStdString(), QDateTime::currentDateTime().toString(Qt::ISODate).toStdString(),
+        m_summary->text().toStdString(), m_details->toPlainText().toStdString(), SystemInformation().toStdString()));
 }
 
 QString BugReportWindow::ReportFolder() {

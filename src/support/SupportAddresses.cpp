@@ -1,25 +1,41 @@
 #include "support/SupportAddresses.h"
 
+#include <string>
+
+#include "shell/SupportAddresses.h"
 #include "support/SupportLibrary.h"
 
+namespace {
+
+QUrl ToUrl(const std::string& address) {
+    return address.empty() ? QUrl() : QUrl(QString::fromStdString(address));
+}
+
+std::string ToText(const QUrl& url) {
+    return url.toString(QUrl::FullyEncoded).toStdString();
+}
+
+QUrl Resolve(SupportAddresses::Page page) {
+    return ToUrl(SupportAddresses::Resolve(page, ManualPath().toStdString()));
+}
+
+}  // namespace
+
 QUrl WebsiteUrl() {
-    return AddressOrManual(QUrl(QStringLiteral(WENZO_WEBSITE_URL)), QStringLiteral("contact"));
+    return Resolve(SupportAddresses::Page::kWebsite);
 }
 QUrl SupportUrl() {
-    return AddressOrManual(QUrl(QStringLiteral(WENZO_SUPPORT_URL)), QStringLiteral("contact"));
+    return Resolve(SupportAddresses::Page::kSupport);
 }
 QUrl FeatureRequestUrl() {
-    return AddressOrManual(QUrl(QStringLiteral(WENZO_FEATURE_URL)), QStringLiteral("requesting-a-feature"));
+    return Resolve(SupportAddresses::Page::kFeatureRequest);
 }
 QUrl GameUrl() {
-    return AddressOrManual(QUrl(QStringLiteral(WENZO_GAME_URL)), QStringLiteral("about-kelu-games"));
+    return Resolve(SupportAddresses::Page::kGame);
 }
 
 bool IsPlaceholderUrl(const QUrl& url) {
-    QString host = url.host().toLower();
-    while (host.endsWith(QLatin1Char('.'))) host.chop(1);
-    return !url.isValid() || host.isEmpty() || host == QLatin1String("example") ||
-           host.endsWith(QLatin1String(".example"));
+    return !url.isValid() || SupportAddresses::IsPlaceholderUrl(ToText(url));
 }
 
 QUrl AddressOrManual(const QUrl& configured, const QString& section) {
@@ -27,20 +43,13 @@ QUrl AddressOrManual(const QUrl& configured, const QString& section) {
 }
 
 QUrl ManualSectionUrl(const QString& section) {
-    const QString path = ManualPath();
-    if (path.isEmpty()) return {};
-    QUrl url = QUrl::fromLocalFile(path);
-    url.setFragment(section);
-    return url;
+    return ToUrl(SupportAddresses::ManualSectionUrl(ManualPath().toStdString(), section.toStdString()));
 }
 
 QString DisplayAddress(const QUrl& url) {
-    if (url.isLocalFile()) return QStringLiteral("see the manual");
-    QString text = url.host() + url.path();
-    if (text.endsWith(QLatin1Char('/'))) text.chop(1);
-    return text;
+    return QString::fromStdString(SupportAddresses::DisplayAddress(url.toDisplayString().toStdString()));
 }
 
 QString ProgramVersion() {
-    return QStringLiteral(WENZO_VERSION);
+    return QString::fromUtf8(SupportAddresses::ProgramVersion());
 }

@@ -3,15 +3,14 @@
 #include <QString>
 #include <QUrl>
 
-// The maker's pages and the game's page, fixed when the program is built. An address left at its
-// placeholder (a host under .example, which no server answers) gives the matching section of the
-// manual that comes with the program instead, so every menu item leads somewhere.
+// The maker's pages and the game's page as Qt addresses (see shell/SupportAddresses.h): an address
+// left at its placeholder gives the matching section of the manual instead.
 QUrl WebsiteUrl();
 QUrl SupportUrl();
 QUrl FeatureRequestUrl();
 QUrl GameUrl();
 
-// True for an address nobody can have meant to open: empty, or a host under the reserved .example.
+// True for an address nobody can have meant to open: invalid, empty, or a host under the reserved .example.
 bool IsPlaceholderUrl(const QUrl& url);
 // The configured address, or the manual at section when it is a placeholder (nothing when there is
 // no manual either).

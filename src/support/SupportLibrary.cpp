@@ -4,9 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QStringList>
 #include <QUrl>
+#include <string>
 
+#include "shell/SupportAddresses.h"
 #include "support/BugReportWindow.h"
 #include "support/SupportAddresses.h"
 #include "support/UrlOpener.h"
@@ -25,15 +26,9 @@ void HelpFile() {
 }
 
 QString ManualPath() {
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    const QStringList candidates = {
-        exeDir + QStringLiteral("/manual.html"),
-        exeDir + QStringLiteral("/docs/manual.html"),
-        exeDir + QStringLiteral("/../share/doc/wenzo/manual.html"),
-        QStringLiteral(WENZO_MANUAL_SOURCE),
-    };
-    for (const QString& candidate : candidates) {
-        const QFileInfo info(candidate);
+    const std::string exeDir = QCoreApplication::applicationDirPath().toStdString();
+    for (const std::string& candidate : SupportAddresses::ManualCandidates(exeDir)) {
+        const QFileInfo info(QString::fromStdString(candidate));
         if (info.isFile() && info.isReadable()) return info.absoluteFilePath();
     }
     return {};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "shell/BugReportText.h"
 
 HWND BugReportWindow::s_hWnd = nullptr;
 std::string BugReportWindow::s_origin;
@@ -85,8 +86,8 @@ HWND BugReportWindow::Open(std::string_view origin, HWND owner) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kClassName;
     RegisterClassA(&wc);  // fails harmlessly once registered
-    s_hWnd = CreateWindowExA(WS_EX_DLGMODALFRAME, kClassName, kTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                             CW_USEDEFAULT, CW_USEDEFAULT, 440, 400, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
+    s_hWnd = CreateWindowExA(WS_EX_DLGMODALFRAME, kClassName, kTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT,
+                             CW_USEDEFAULT, 440, 400, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!s_hWnd) return nullptr;
     HWND w = s_hWnd;
     Child(w, "STATIC",
@@ -96,8 +97,8 @@ HWND BugReportWindow::Open(std::string_view origin, HWND owner) {
     Child(w, "STATIC", "Summary:", 0, -1, 10, 56, 200, 16);
     Child(w, "EDIT", "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, kSummary, 10, 74, 410, 22);
     Child(w, "STATIC", "Details:", 0, -1, 10, 102, 200, 16);
-    Child(w, "EDIT", "", WS_BORDER | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
-          kDetails, 10, 120, 410, 160);
+    Child(w, "EDIT", "", WS_BORDER | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, kDetails,
+          10, 120, 410, 160);
     Child(w, "STATIC", "", 0, kStatus, 10, 288, 410, 34);
     HWND save = Child(w, "BUTTON", "Save Report", WS_TABSTOP | BS_DEFPUSHBUTTON, kSave, 240, 330, 88, 26);
     Child(w, "BUTTON", "Close", WS_TABSTOP, kClose, 332, 330, 88, 26);
@@ -107,13 +108,11 @@ HWND BugReportWindow::Open(std::string_view origin, HWND owner) {
 }
 
 void BugReportWindow::OnSave(HWND hwnd) {
-    const Size screen = CurrentPlatform().ScreenSize();
-    std::string details = Text(GetDlgItem(hwnd, kDetails));
-    const std::string text = "Vexlo Wenzo bug report\r\nStarted from: " + s_origin + "\r\nWritten: " +
-                             Now("%Y-%m-%dT%H:%M:%S") + "\r\n\r\nSummary: " + Text(GetDlgItem(hwnd, kSummary)) +
-                             "\r\n\r\nDetails:\r\n" + details + "\r\n\r\nProgram: Vexlo Wenzo " + WENZO_VERSION +
-                             "\r\nPlatform: " + std::string(CurrentPlatform().Name()) + "\r\nScreen: " +
-                             std::to_string(screen.width) + " x " + std::to_string(screen.height) + "\r\n";
+    Platform& platform = CurrentPlatform();
+    const Size screen = platform.ScreenSize();
+    const std::string text = BugReportText::WithCrLf(BugReportText::Text(
+        s_origin, Now("%Y-%m-%dT%H:%M:%S"), Text(GetDlgItem(hwnd, kSummary)), Text(GetDlgItem(hwnd, kDetails)),
+        BugReportText::SystemInformation(platform.Name(), "", screen.width, screen.height)));
     const std::string path = SaveReport(text);
     const std::string status =
         path.empty() ? "The report could not be saved in " + ReportFolder() + "." : "Saved as " + path;

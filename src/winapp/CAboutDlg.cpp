@@ -1,5 +1,6 @@
 #include "winapp/CAboutDlg.h"
 
+#include "shell/SupportAddresses.h"
 #include "winapp/SupportLibrary.h"
 
 CAboutDlg::~CAboutDlg() {
@@ -13,7 +14,7 @@ std::string CAboutDlg::LinkTarget(int id) {
 }
 
 std::string CAboutDlg::LinkText(int id) {
-    return DisplayAddress(LinkTarget(id));
+    return SupportAddresses::DisplayAddress(LinkTarget(id));
 }
 
 int CAboutDlg::LinkAt(POINT screen) const {

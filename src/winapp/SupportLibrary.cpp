@@ -3,10 +3,9 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <cctype>
-#include <vector>
 
 #include "settings/ProgramPaths.h"
+#include "shell/SupportAddresses.h"
 #include "winapp/BugReportWindow.h"
 
 namespace {
@@ -29,65 +28,25 @@ bool IsFile(const std::string& path) {
 }
 
 std::string ManualPath() {
-    const std::string folder = GetProgramFolder();
-    const std::string candidates[] = {folder + "\\manual.html", folder + "\\docs\\manual.html",
-                                      WENZO_MANUAL_SOURCE};
-    for (const std::string& candidate : candidates) {
+    for (const std::string& candidate : SupportAddresses::ManualCandidates(GetProgramFolder())) {
         if (IsFile(candidate)) return candidate;
     }
     return {};
 }
 
-std::string AddressOrManual(const std::string& configured, std::string_view section) {
-    return IsPlaceholderUrl(configured) ? ManualSectionUrl(section) : configured;
-}
-
-std::string_view Host(std::string_view url) {
-    const size_t scheme = url.find("://");
-    if (scheme == std::string_view::npos) return {};
-    url.remove_prefix(scheme + 3);
-    url = url.substr(0, url.find_first_of("/?#"));
-    const size_t at = url.rfind('@');
-    if (at != std::string_view::npos) url.remove_prefix(at + 1);
-    return url.substr(0, url.find(':'));
-}
-
 }  // namespace
 
 std::string WebsiteUrl() {
-    return AddressOrManual(WENZO_WEBSITE_URL, "contact");
+    return SupportAddresses::Resolve(SupportAddresses::Page::kWebsite, ManualPath());
 }
 std::string SupportUrl() {
-    return AddressOrManual(WENZO_SUPPORT_URL, "contact");
+    return SupportAddresses::Resolve(SupportAddresses::Page::kSupport, ManualPath());
 }
 std::string FeatureRequestUrl() {
-    return AddressOrManual(WENZO_FEATURE_URL, "requesting-a-feature");
+    return SupportAddresses::Resolve(SupportAddresses::Page::kFeatureRequest, ManualPath());
 }
 std::string GameUrl() {
-    return AddressOrManual(WENZO_GAME_URL, "about-kelu-games");
-}
-
-bool IsPlaceholderUrl(std::string_view url) {
-    std::string host(Host(url));
-    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
-    while (!host.empty() && host.back() == '.') host.pop_back();
-    return host.empty() || host == "example" || (host.size() > 8 && host.ends_with(".example"));
-}
-
-std::string ManualSectionUrl(std::string_view section) {
-    std::string path = ManualPath();
-    if (path.empty()) return {};
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return "file:///" + path + "#" + std::string(section);
-}
-
-std::string DisplayAddress(std::string_view url) {
-    if (url.starts_with("file:")) return "see the manual";
-    const size_t scheme = url.find("://");
-    std::string text(scheme == std::string_view::npos ? url : url.substr(scheme + 3));
-    text = text.substr(0, text.find_first_of("?#"));
-    if (!text.empty() && text.back() == '/') text.pop_back();
-    return text;
+    return SupportAddresses::Resolve(SupportAddresses::Page::kGame, ManualPath());
 }
 
 bool OpenUrl(const std::string& url) {
@@ -108,7 +67,7 @@ void RequestAFeature() {
 }
 
 void HelpFile() {
-    const std::string manual = ManualSectionUrl("");
+    const std::string manual = SupportAddresses::ManualSectionUrl(ManualPath(), "");
     if (!manual.empty()) OpenUrl(manual.substr(0, manual.size() - 1));
 }
 

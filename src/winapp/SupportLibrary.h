@@ -18,17 +18,12 @@ void BugReport(std::string_view origin, HWND owner);
 // Rooms > Kelu.
 void OpenGamePage();
 
-// The addresses the build was given; one left at its placeholder (a host under .example) gives the
-// matching section of the manual instead, so every item leads somewhere.
+// The addresses the build was given, or the manual's sections standing in for placeholders
+// (shell/SupportAddresses.h), with the manual found beside this program.
 std::string WebsiteUrl();
 std::string SupportUrl();
 std::string FeatureRequestUrl();
 std::string GameUrl();
-bool IsPlaceholderUrl(std::string_view url);
-// "file:///C:/…/manual.html#section", or empty without a manual.
-std::string ManualSectionUrl(std::string_view section);
-// Host and path without the scheme; "see the manual" for the manual.
-std::string DisplayAddress(std::string_view url);
 
 // Opens an address with the desktop's handler (ShellExecuteW, "open", SW_SHOW); false when nothing
 // could be started.
