@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -531,6 +532,11 @@ void CBaseTemplateDlg::SetAutoPlayButton(bool on) {
 }
 
 namespace {
+bool SamePixels(const Bitmap& a, const Bitmap& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() && a.BitsPerPixel() == b.BitsPerPixel() &&
+           std::equal(a.Data(), a.Data() + static_cast<size_t>(a.Width()) * a.Height(), b.Data());
+}
+
 QImage ToImage(const Bitmap& bitmap) {
     QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
     for (int y = 0; y < bitmap.Height(); ++y) {
@@ -548,7 +554,12 @@ void CBaseTemplateDlg::DisplaySetBoard(const std::string& snapshotText) {
     m_display.SetPlayfieldRect(PlayfieldRect.x1, PlayfieldRect.y1, PlayfieldRect.x2, PlayfieldRect.y2);
     if (m_screen.BoardPictureCount() != m_nShownBoardPicture && m_screen.BoardPicture()) {
         m_nShownBoardPicture = m_screen.BoardPictureCount();
-        m_display.SetBoardPicture(ToImage(*m_screen.BoardPicture()));
+        // Most reads of a board in play find it as it was; only a changed one is converted and drawn.
+        const Bitmap& picture = *m_screen.BoardPicture();
+        if (!SamePixels(picture, m_shownBoardPixels)) {
+            m_shownBoardPixels = picture;
+            m_display.SetBoardPicture(ToImage(picture));
+        }
     }
     for (size_t i = 0; i < MarkerPictures.size(); ++i) {
         if (!m_shownMarkerPictures[i] && MarkerPictures[i]) {

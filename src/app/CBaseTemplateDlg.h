@@ -171,6 +171,7 @@ private:
     PlayControl m_playControl{*this, m_screen, m_engine};
     // What the board display last took from the game screen, so each picture is converted once.
     uint32_t m_nShownBoardPicture = 0;
+    Bitmap m_shownBoardPixels;
     std::array<bool, 8> m_shownMarkerPictures{};
     QIcon m_hIcon;
     QIcon m_hTestPlayIcon;

@@ -66,17 +66,32 @@ void TickerStrip::ScrollStep() {
     const QString text = m_text;
     const int length = static_cast<int>(text.size());
     const int fits = m_fit(text, width());
-    if (fits < length) {
+    m_shownText = text;
+    m_shownScrolls = fits < length;
+    if (m_shownScrolls) {
         // A rebuild may have left the position beyond a shorter text: start again from its beginning.
         if (m_nScroll >= length) m_nScroll = 0;
-        QString tail = text.mid(m_nScroll);
-        if (tail.size() < fits) tail += QStringLiteral(" ... ") + text;
+        m_shownFrom = m_nScroll;
+        m_shownWraps = length - m_nScroll < fits;
+        // Only what shows is cut out, so a long text costs what a short one does.
+        m_visible = text.mid(m_nScroll, fits + 1);
+        if (m_shownWraps) {
+            m_visible += QStringLiteral(" ... ");
+            m_visible += QStringView(text).left(fits + 1);
+            m_visible.truncate(fits + 1);
+        }
         if (++m_nScroll >= length) m_nScroll = 0;
-        m_shown = tail;
     } else {
-        m_shown = text;
+        m_visible = text;
     }
     update();
+}
+
+QString TickerStrip::Shown() const {
+    if (!m_shownScrolls) return m_shownText;
+    QString tail = m_shownText.mid(m_shownFrom);
+    if (m_shownWraps) tail += QStringLiteral(" ... ") + m_shownText;
+    return tail;
 }
 
 void TickerStrip::Rebuild() {
@@ -99,7 +114,7 @@ void TickerStrip::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), m_crBackground);
     painter.setPen(m_crText);
     painter.setClipRect(rect());
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_shown);
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_visible);
 }
 
 void TickerStrip::timerEvent(QTimerEvent* event) {

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "control/StatsLogPath.h"
+#include "engine/BoardState.h"
 #include "engine/Engine.h"
 #include "engine/Geometry.h"
 #include "engine/SnapshotText.h"
@@ -163,8 +164,30 @@ void PlayControl::MonitorStep() {
             m_view.DisplaySetHint(m_engine.RequestShot(text));
         }
     }
-    const char* status = Thinking() ? "Thinking..." : AutoPlayOn ? "Playing..." : "Monitoring game...";
-    m_view.SetLabelText(kStatusSlot, status, true);
+    m_view.SetLabelText(kStatusSlot, StatusText(), true);
+}
+
+const char* PlayControl::StatusText() const {
+    if (Thinking()) {
+        return "Thinking...";
+    }
+    // Saying "Playing..." or "Monitoring game..." would hide why nothing happens.
+    if (!m_screen.AreaFitsWindow()) {
+        return kDoesNotFitText;
+    }
+    if (!AutoPlayOn) {
+        return "Monitoring game...";
+    }
+    if (!m_watch.Quiet(Now())) {
+        return "Playing...";
+    }
+    if (IsPrimaryButtonDown()) {
+        return kWaitingHeldText;
+    }
+    if (!m_screen.IsGameForeground()) {
+        return kWaitingBehindText;
+    }
+    return m_watch.HadNothingToPlay() ? kWaitingNothingText : kWaitingNoAnswerText;
 }
 
 void PlayControl::OnShowHint() {
@@ -207,6 +230,7 @@ void PlayControl::OnAutoPlay() {
         timers.SetTimer(kAutoPlayTimer, kAutoPlayFirstMs);
         StartPlayTimeTimer();
         m_autoPlayStart = Now();
+        m_watch.Restart(m_autoPlayStart);
         timers.SetTimer(kElapsedTimer, kElapsedMs);
     } else {
         SingleShot = false;
@@ -242,6 +266,7 @@ void PlayControl::StartPlayTimeTimer() {
 
 void PlayControl::AutoPlayStep() {
     const std::string text = m_screen.BuildSnapshot();
+    m_watch.Seen(text, Board(), Now());
     UpdateCounters(text);
     m_view.DisplaySetBoard(text);
     if (!AlwaysPlayAgain && HasMarker(text, RoundOver)) {
@@ -254,6 +279,7 @@ void PlayControl::AutoPlayStep() {
         CurrentTimerHost().SetTimer(kPlayShotWaitTimer, kSolverPollMs);
         return;
     }
+    m_watch.Played(list.size());
     m_bReady = m_screen.PlayActions(list);
     if (SingleShot && !list.empty()) {
         OnAutoPlay();
@@ -338,6 +364,7 @@ void PlayControl::OnPlayShotWait() {
     CurrentTimerHost().KillTimer(kPlayShotWaitTimer);
     const BoardPoint aim = Solver().shotResult.Load();
     m_screen.BuildSnapshot();
+    m_watch.Played(aim.x > -1 && aim.y > -1 ? 2 : 0);
     if (aim.x > -1 && aim.y > -1) {
         if (AutoPlayOn) {
             m_screen.PlayActions({aim.x, aim.y});

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "control/AutoPlayWatch.h"
 #include "control/MainDialogView.h"
 #include "platform/Platform.h"
 
@@ -70,6 +71,14 @@ public:
     // Duration of the play-time limit for a PlayTime index 0..5; 0 otherwise.
     static uint32_t PlayTimeDuration(int playTime);
 
+    // Status texts beyond the monitoring ones: the game's parts do not all show in its window;
+    // auto-play has read nothing new for a while, and why.
+    static constexpr const char* kDoesNotFitText = "Doesn't fit: scroll/enlarge";
+    static constexpr const char* kWaitingBehindText = "Waiting: game behind";
+    static constexpr const char* kWaitingHeldText = "Waiting: mouse held";
+    static constexpr const char* kWaitingNothingText = "Waiting: nothing to play";
+    static constexpr const char* kWaitingNoAnswerText = "Waiting: no answer";
+
 private:
     void OnAutoPlayTick();
     void OnPlayTimeOver();
@@ -78,6 +87,7 @@ private:
     void OnShowHintWait();
     void OnPlayShotWait();
     void AppendStatsLine(int32_t score, int32_t earned);
+    const char* StatusText() const;
 
     MainDialogView& m_view;
     GameScreen& m_screen;
@@ -95,4 +105,5 @@ private:
     uint32_t m_holdStart = 0;
     bool m_holdStartSet = false;
     bool m_foregroundWait = false;
+    AutoPlayWatch m_watch;
 };

@@ -67,6 +67,10 @@ bool CSkinDialog::SetLabelText(int slot, const QString& text, bool invalidate) {
     if (slot < 0 || slot >= kSlotCount) {
         return false;
     }
+    // The same text again draws the same pixels: no repaint every monitoring cycle.
+    if (m_texts[static_cast<std::size_t>(slot)] == text) {
+        return true;
+    }
     m_texts[static_cast<std::size_t>(slot)] = text;
     if (invalidate) {
         update(m_slotRects[static_cast<std::size_t>(slot)]);

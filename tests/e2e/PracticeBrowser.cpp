@@ -77,7 +77,8 @@ std::optional<GameTitle> GameTitle::Parse(std::string_view title) {
     return out;
 }
 
-PracticeBrowser::PracticeBrowser(std::string artefacts) : m_artefacts(std::move(artefacts)) {
+PracticeBrowser::PracticeBrowser(std::string artefacts, Size screen)
+    : m_artefacts(std::move(artefacts)), m_screen(screen) {
     std::error_code ignored;
     std::filesystem::remove_all(m_artefacts, ignored);
     std::filesystem::create_directories(m_artefacts, ignored);
@@ -106,7 +107,7 @@ bool PracticeBrowser::Start(const std::string& query, std::string* error) {
         Stop();
         return false;
     };
-    m_server = std::make_unique<XServer>(true, kScreenWidth, kScreenHeight, 24);
+    m_server = std::make_unique<XServer>(true, m_screen.width, m_screen.height, 24);
     if (!m_server->Ok()) return fail("X server: " + m_server->Error());
     std::string why;
     m_platform = X11Platform::Open(m_server->DisplayName().c_str(), &why);
@@ -136,7 +137,8 @@ bool PracticeBrowser::Start(const std::string& query, std::string* error) {
     const std::vector<std::string> args = {
         Chromium(), "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
         "--disable-background-networking", "--disable-component-update", "--disable-sync",
-        "--user-data-dir=" + m_profile, "--window-position=0,0", "--window-size=1920,1200",
+        "--user-data-dir=" + m_profile, "--window-position=0,0",
+        "--window-size=" + std::to_string(m_screen.width) + "," + std::to_string(m_screen.height),
         "--force-device-scale-factor=1",
         // No infobar about the flags above (it would push the page down), no default-browser
         // question, and no slowing down of a window the test's other windows cover.
@@ -191,7 +193,7 @@ bool PracticeBrowser::WaitForTitle(const std::function<bool(const GameTitle&)>& 
 
 Bitmap PracticeBrowser::Screenshot() {
     if (!m_platform) return {};
-    return m_platform->CaptureScreen({0, 0, kScreenWidth, kScreenHeight});
+    return m_platform->CaptureScreen({0, 0, m_screen.width, m_screen.height});
 }
 
 std::string PracticeBrowser::Save(const Bitmap& picture, const std::string& name) const {

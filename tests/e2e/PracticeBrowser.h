@@ -28,8 +28,9 @@ struct GameTitle {
     static std::optional<GameTitle> Parse(std::string_view title);
 };
 
-// A desktop for end-to-end tests: a private Xvfb of 1920 x 1200 x 24 with openbox, wenzo-practice
-// serving the page, and Chromium showing it in a real window. Every program is stopped by its id
+// A desktop for end-to-end tests: a private Xvfb (1920 x 1200 x 24 unless told otherwise) with
+// openbox, wenzo-practice serving the page, and Chromium showing it in a real window that fills the
+// screen. Every program is stopped by its id
 // when the object goes; their logs, and any screenshots saved, stay in the artefact folder.
 class PracticeBrowser {
 public:
@@ -37,7 +38,7 @@ public:
     static constexpr int kScreenHeight = 1200;
 
     // artefacts: a folder in the build tree, emptied first.
-    explicit PracticeBrowser(std::string artefacts);
+    explicit PracticeBrowser(std::string artefacts, Size screen = {kScreenWidth, kScreenHeight});
     ~PracticeBrowser();
     PracticeBrowser(const PracticeBrowser&) = delete;
     PracticeBrowser& operator=(const PracticeBrowser&) = delete;
@@ -51,6 +52,7 @@ public:
     void Stop();
 
     const std::string& DisplayName() const;
+    Size ScreenSize() const { return m_screen; }
     X11Platform& Platform() { return *m_platform; }
     const std::string& Artefacts() const { return m_artefacts; }
     const std::string& PageUrl() const { return m_url; }
@@ -79,6 +81,7 @@ public:
 
 private:
     std::string m_artefacts;
+    Size m_screen;
     std::string m_profile;
     std::string m_url;
     std::unique_ptr<XServer> m_server;
