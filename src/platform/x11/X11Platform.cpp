@@ -12,7 +12,10 @@
 #include <thread>
 
 #include "platform/x11/KeyMapping.h"
+#include "platform/x11/X11ChildList.h"
 #include "platform/x11/X11ErrorTrap.h"
+#include "platform/x11/X11Free.h"
+#include "platform/x11/X11Property.h"
 
 // Xlib's None would hide ShellKind::None.
 constexpr unsigned long kNoXid = None;
@@ -26,6 +29,7 @@ constexpr const char* kAtomNames[] = {
     "_NET_WM_NAME",
     "UTF8_STRING",
     "_NET_FRAME_EXTENTS",
+    "_GTK_FRAME_EXTENTS",
     "_NET_WM_STATE",
     "_NET_WM_STATE_HIDDEN",
     "WM_STATE",
@@ -47,8 +51,6 @@ constexpr const char* kAtomNames[] = {
     "_WENZO_TIMESTAMP",
 };
 
-// Property reads larger than this (in 32-bit units) are cut; no sane title or client list is that long.
-constexpr long kMaxPropertyLength = 1 << 20;
 constexpr int kIconicState = 3;
 constexpr long kSourcePager = 2;
 constexpr int16_t kKeyDown = static_cast<int16_t>(0x8000);
@@ -131,45 +133,17 @@ unsigned long X11Platform::Root() const {
 }
 
 std::vector<unsigned long> X11Platform::ReadLongs(unsigned long window, unsigned long property, unsigned long type) {
-    std::vector<unsigned long> values;
-    ::Atom actualType = kNoXid;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(m_display, window, property, 0, kMaxPropertyLength, False, type, &actualType, &format,
-                           &count, &remaining, &data) != Success) {
-        return values;
-    }
-    if (data && format == 32 && actualType == type) {
-        // Xlib hands 32-bit items over as longs.
-        const auto* items = reinterpret_cast<const unsigned long*>(data);
-        values.assign(items, items + count);
-    }
-    if (data) {
-        XFree(data);
-    }
-    return values;
+    const X11Property value(m_display, window, property, type);
+    const auto items = value.Longs();
+    return {items.begin(), items.end()};
 }
 
 std::optional<std::string> X11Platform::ReadBytes(unsigned long window, unsigned long property, unsigned long type) {
-    ::Atom actualType = kNoXid;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(m_display, window, property, 0, kMaxPropertyLength, False, type, &actualType, &format,
-                           &count, &remaining, &data) != Success) {
-        return std::nullopt;
+    const X11Property value(m_display, window, property, type);
+    if (const auto bytes = value.Bytes()) {
+        return std::string(*bytes);
     }
-    std::optional<std::string> text;
-    if (data && format == 8 && actualType == type) {
-        text.emplace(reinterpret_cast<const char*>(data), count);
-    }
-    if (data) {
-        XFree(data);
-    }
-    return text;
+    return std::nullopt;
 }
 
 bool X11Platform::HasEwmh() {
@@ -184,17 +158,7 @@ bool X11Platform::HasEwmh() {
 }
 
 bool X11Platform::HasWmState(unsigned long window) {
-    ::Atom actualType = kNoXid;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    const bool ok = XGetWindowProperty(m_display, window, AtomOf(kWmState), 0, 0, False, AnyPropertyType, &actualType,
-                                       &format, &count, &remaining, &data) == Success;
-    if (data) {
-        XFree(data);
-    }
-    return ok && actualType != kNoXid;
+    return X11Property(m_display, window, AtomOf(kWmState), X11Property::kAnyType, 0).Exists();
 }
 
 unsigned long X11Platform::ClientOf(unsigned long frame, int depth) {
@@ -204,45 +168,31 @@ unsigned long X11Platform::ClientOf(unsigned long frame, int depth) {
     if (depth > 8) {
         return 0;
     }
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(m_display, frame, &root, &parent, &children, &count)) {
-        return 0;
+    const X11ChildList tree(m_display, frame);
+    const auto children = tree.Children();
+    // Topmost first.
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (const unsigned long found = ClientOf(*it, depth + 1)) {
+            return found;
+        }
     }
-    unsigned long found = 0;
-    for (unsigned i = count; i-- > 0 && !found;) {
-        found = ClientOf(children[i], depth + 1);
-    }
-    if (children) {
-        XFree(children);
-    }
-    return found;
+    return 0;
 }
 
 std::vector<unsigned long> X11Platform::StackingWalk() {
     std::vector<unsigned long> windows;
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(m_display, Root(), &root, &parent, &children, &count)) {
-        return windows;
-    }
+    const X11ChildList tree(m_display, Root());
+    const auto children = tree.Children();
     // Children come bottom first; a frame stands for the client inside it, and a window without
     // any client inside (no window manager) stands for itself.
-    for (unsigned i = count; i-- > 0;) {
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
         XWindowAttributes attributes{};
-        if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable ||
+        if (!XGetWindowAttributes(m_display, *it, &attributes) || attributes.map_state != IsViewable ||
             attributes.c_class == InputOnly) {
             continue;
         }
-        const unsigned long client = ClientOf(children[i], 0);
-        windows.push_back(client ? client : children[i]);
-    }
-    if (children) {
-        XFree(children);
+        const unsigned long client = ClientOf(*it, 0);
+        windows.push_back(client ? client : *it);
     }
     return windows;
 }
@@ -269,18 +219,10 @@ std::vector<WindowHandle> X11Platform::ChildWindows(WindowHandle parent) {
         if (window != parent) {
             result.push_back(window);
         }
-        Window root = 0;
-        Window up = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!window || !XQueryTree(m_display, window, &root, &up, &children, &count)) {
-            continue;
-        }
+        const X11ChildList tree(m_display, window);
+        const auto children = tree.Children();
         // Pushed bottom first so that the topmost child is visited first, depth first.
-        pending.insert(pending.end(), children, children + count);
-        if (children) {
-            XFree(children);
-        }
+        pending.insert(pending.end(), children.begin(), children.end());
     }
     return result;
 }
@@ -295,26 +237,23 @@ std::string X11Platform::WindowTitle(WindowHandle w) {
         return *title;
     }
     XTextProperty property{};
-    if (!XGetWMName(m_display, window, &property) || !property.value) {
+    const bool named = XGetWMName(m_display, window, &property) != 0;
+    const X11Ptr<unsigned char> value(property.value);
+    if (!named || !value) {
         return {};
     }
-    std::string title;
+    const auto* text = reinterpret_cast<const char*>(property.value);
     if (property.format == 8 && property.encoding == XA_STRING) {
-        title = Latin1ToUtf8(std::string(reinterpret_cast<const char*>(property.value), property.nitems));
-    } else if (property.format == 8 && property.encoding == AtomOf(kUtf8String)) {
-        title.assign(reinterpret_cast<const char*>(property.value), property.nitems);
-    } else {
-        char** list = nullptr;
-        int count = 0;
-        if (Xutf8TextPropertyToTextList(m_display, &property, &list, &count) >= Success && list) {
-            if (count > 0 && list[0]) {
-                title = list[0];
-            }
-            XFreeStringList(list);
-        }
+        return Latin1ToUtf8(std::string(text, property.nitems));
     }
-    XFree(property.value);
-    return title;
+    if (property.format == 8 && property.encoding == AtomOf(kUtf8String)) {
+        return std::string(text, property.nitems);
+    }
+    char** list = nullptr;
+    int count = 0;
+    const bool converted = Xutf8TextPropertyToTextList(m_display, &property, &list, &count) >= Success;
+    const std::unique_ptr<char*, decltype(&XFreeStringList)> strings(list, &XFreeStringList);
+    return converted && strings && count > 0 && strings.get()[0] ? std::string(strings.get()[0]) : std::string();
 }
 
 std::string X11Platform::WindowClass(WindowHandle w) {
@@ -324,17 +263,10 @@ std::string X11Platform::WindowClass(WindowHandle w) {
     }
     X11ErrorTrap trap(m_display);
     XClassHint hint{};
-    if (!XGetClassHint(m_display, window, &hint)) {
-        return {};
-    }
-    std::string name = hint.res_class ? hint.res_class : "";
-    if (hint.res_name) {
-        XFree(hint.res_name);
-    }
-    if (hint.res_class) {
-        XFree(hint.res_class);
-    }
-    return name;
+    const bool found = XGetClassHint(m_display, window, &hint) != 0;
+    const X11Ptr<char> name(hint.res_name);
+    const X11Ptr<char> className(hint.res_class);
+    return found && className ? std::string(className.get()) : std::string();
 }
 
 bool X11Platform::WindowRect(WindowHandle w, Rect& rect) {
@@ -368,6 +300,17 @@ bool X11Platform::WindowRect(WindowHandle w, Rect& rect) {
         rect.right += static_cast<int>(extents[1]);
         rect.top -= static_cast<int>(extents[2]);
         rect.bottom += static_cast<int>(extents[3]);
+    }
+    // A window that draws its own decorations (GTK, Chromium) keeps an invisible shadow inside its
+    // client area: to the user the window ends where the shadow begins. An extent that would leave
+    // nothing of the window is not believed.
+    const auto shadow = ReadLongs(window, AtomOf(kGtkFrameExtents), XA_CARDINAL);
+    if (shadow.size() >= 4 && shadow[0] < width && shadow[1] < width - shadow[0] && shadow[2] < height &&
+        shadow[3] < height - shadow[2]) {
+        rect.left += static_cast<int>(shadow[0]);
+        rect.right -= static_cast<int>(shadow[1]);
+        rect.top += static_cast<int>(shadow[2]);
+        rect.bottom -= static_cast<int>(shadow[3]);
     }
     return true;
 }
@@ -412,21 +355,15 @@ WindowHandle X11Platform::Parent(WindowHandle w) {
         return 0;
     }
     X11ErrorTrap trap(m_display);
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(m_display, window, &root, &parent, &children, &count)) {
+    const X11ChildList tree(m_display, window);
+    if (!tree.Ok()) {
         return 0;
     }
-    if (children) {
-        XFree(children);
-    }
     // A managed client sits inside its frame, but to the program it is a top-level window.
-    if (parent == root || HasWmState(window)) {
-        return root;
+    if (tree.Parent() == tree.Root() || HasWmState(window)) {
+        return tree.Root();
     }
-    return parent;
+    return tree.Parent();
 }
 
 WindowHandle X11Platform::DesktopWindow() {
@@ -446,17 +383,12 @@ WindowHandle X11Platform::WindowFromPoint(Point screen) {
 unsigned long X11Platform::TopLevelOf(unsigned long window) {
     unsigned long current = window;
     for (int guard = 0; current && guard < 64; ++guard) {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(m_display, current, &root, &parent, &children, &count)) {
+        const X11ChildList tree(m_display, current);
+        if (!tree.Ok()) {
             return 0;
         }
-        if (children) {
-            XFree(children);
-        }
-        if (parent == root || parent == 0) {
+        const unsigned long parent = tree.Parent();
+        if (parent == tree.Root() || parent == 0) {
             const unsigned long client = ClientOf(current, 0);
             return client ? client : current;
         }

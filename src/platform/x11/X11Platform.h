@@ -66,6 +66,7 @@ private:
         kNetWmName,
         kUtf8String,
         kNetFrameExtents,
+        kGtkFrameExtents,
         kNetWmState,
         kNetWmStateHidden,
         kWmState,
