@@ -77,9 +77,15 @@ read_title() {
 }
 
 # "Playing..." while the shot count stands still: the longest such stretch.
+last_status=""
 check_stall() {
   local status
   status=$(status_now)
+  # Wenzo's trace has no times: note when each new status was seen.
+  if [[ "$status" != "$last_status" ]]; then
+    echo "$(date -u +%H:%M:%S) $status" >>"$out/status.log"
+    last_status=$status
+  fi
   if [[ "$status" == "Playing..." ]]; then
     local still=$((SECONDS - last_shot_change))
     ((still > longest_still_playing)) && longest_still_playing=$still

@@ -31,12 +31,7 @@ WenzoDisplay::WenzoDisplay(QWidget* parent) : QWidget(parent) {
 WenzoDisplay::~WenzoDisplay() = default;
 
 void WenzoDisplay::SetBoard(std::string_view text) {
-    // The same board with the same pictures looks the same: no repaint every monitoring cycle.
-    if (text == m_snapshotText && !m_bPicturesChanged) {
-        return;
-    }
     m_snapshotText.assign(text);
-    m_bPicturesChanged = false;
     update();
 }
 
@@ -68,13 +63,11 @@ void WenzoDisplay::SetPlayfieldRect(int left, int top, int right, int bottom) {
 
 void WenzoDisplay::SetBoardPicture(QImage picture) {
     m_boardPicture.SetImage(std::move(picture));
-    m_bPicturesChanged = true;
 }
 
 void WenzoDisplay::SetMarkerPicture(int index, QImage picture) {
     if (index >= 0 && index < kMarkerCount) {
         m_markerPictures[static_cast<std::size_t>(index)].SetImage(std::move(picture));
-        m_bPicturesChanged = true;
     }
 }
 

@@ -137,9 +137,9 @@ std::optional<Point> WenzoProcess::ClientOrigin() {
     if (m_clientOrigin) return m_clientOrigin;
     Rect r;
     if (!Window() || !m_desktop.Platform().WindowRect(m_window, r)) return std::nullopt;
-    const Size screen = m_desktop.ScreenSize();
-    const Rect where{std::max(0, r.left), std::max(0, r.top), std::min(screen.width, r.right),
-                     std::min(screen.height, r.bottom)};
+    const Size screenSize = m_desktop.ScreenSize();
+    const Rect where{std::max(0, r.left), std::max(0, r.top), std::min(screenSize.width, r.right),
+                     std::min(screenSize.height, r.bottom)};
     if (where.Width() < kButtonSize.width || where.Height() < kButtonSize.height) return std::nullopt;
     const Bitmap screen = m_desktop.Platform().CaptureScreen(where);
     const auto face = FindFace(screen, {0, 0, screen.Width(), screen.Height()}, nullptr);
