@@ -31,10 +31,11 @@ function(wenzo_add_executable name)
   target_link_libraries(${name} PRIVATE wenzo_options ${ARG_LIBS})
 endfunction()
 
-# wenzo_add_gtest(NAME SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s]) — one GoogleTest executable,
-# its cases registered with CTest one by one.
+# wenzo_add_gtest(NAME SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [ONE_PROCESS]) — one GoogleTest
+# executable, its cases registered with CTest one by one; with ONE_PROCESS it is a single CTest test, for
+# suites that share one costly fixture (an X server) between their cases.
 function(wenzo_add_gtest name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "ONE_PROCESS" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE wenzo_options GTest::gtest GTest::gtest_main ${ARG_LIBS})
   if(NOT ARG_TIMEOUT)
@@ -50,8 +51,13 @@ function(wenzo_add_gtest name)
   else()
     list(APPEND _props LABELS unit)
   endif()
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                       DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
+  if(ARG_ONE_PROCESS)
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES ${_props})
+  else()
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                         DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
+  endif()
 endfunction()
 
 # wenzo_add_benchmark(NAME SOURCES ... [LIBS ...]) — Google Benchmark executable; never a test.

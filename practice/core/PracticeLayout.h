@@ -1,7 +1,9 @@
 #pragma once
 
+#include "layout/GameLayout.h"
+
 // Geometry of the practice game's frame. Everything the companion reads sits at a fixed offset from
-// the game-area anchor (the centre of the yellow marker), so the layout is written relative to it.
+// the game-area anchor (the centre of the yellow marker): the game's layout table.
 namespace practice {
 
 constexpr int kFrameWidth = 1000;
@@ -9,8 +11,8 @@ constexpr int kFrameHeight = 950;
 constexpr int kAnchorX = 400;
 constexpr int kAnchorY = 470;
 
-constexpr int kRows = 12;
-constexpr int kColumns = 9;
+constexpr int kRows = GameLayout::kRows;
+constexpr int kColumns = GameLayout::kColumns;
 constexpr int kBallRadius = 15;
 
 // Inclusive rectangle in frame coordinates.
@@ -24,19 +26,22 @@ struct Rect {
 constexpr Rect AnchorRect(int dx1, int dy1, int dx2, int dy2) {
     return {kAnchorX + dx1, kAnchorY + dy1, kAnchorX + dx2, kAnchorY + dy2};
 }
+constexpr Rect AnchorRect(const GameLayout::Box& b) {
+    return AnchorRect(b.dx1, b.dy1, b.dx2, b.dy2);
+}
 
-constexpr Rect kPlayfield = AnchorRect(-270, -449, 49, -55);
-constexpr int kLauncherX = kAnchorX - 115;
-constexpr int kLauncherY = kAnchorY - 19;
-constexpr int kParkX = kAnchorX - 383;
-constexpr int kParkY = kAnchorY - 80;
+constexpr Rect kPlayfield = AnchorRect(GameLayout::kPlayfield);
+constexpr int kLauncherX = kAnchorX + GameLayout::kLauncher.dx;
+constexpr int kLauncherY = kAnchorY + GameLayout::kLauncher.dy;
+constexpr int kParkX = kAnchorX + GameLayout::kPark.dx;
+constexpr int kParkY = kAnchorY + GameLayout::kPark.dy;
 
 // Marker regions the companion reads and clicks.
-constexpr Rect kSideButtonRegion = AnchorRect(68, -15, 265, 56);     // region 0
-constexpr Rect kArrowButtonRegion = AnchorRect(553, 429, 592, 467);  // region 1
-constexpr Rect kRoundOverRegion = AnchorRect(-164, -140, 124, 83);   // region 3
-constexpr Rect kInPlayRegion = AnchorRect(-352, -212, -286, -142);   // region 6
-constexpr Rect kCountersRect = AnchorRect(92, -79, 160, -63);
+constexpr Rect kSideButtonRegion = AnchorRect(GameLayout::kSideButtonRegion);
+constexpr Rect kArrowButtonRegion = AnchorRect(GameLayout::kArrowButtonRegion);
+constexpr Rect kRoundOverRegion = AnchorRect(GameLayout::kRoundOverRegion);
+constexpr Rect kInPlayRegion = AnchorRect(GameLayout::kInPlayRegion);
+constexpr Rect kCountersRect = AnchorRect(GameLayout::kCounters);
 
 // The round-over bar (templates 183/184) and the play-again button around it.
 constexpr int kBarCentreX = kAnchorX - 150;
@@ -50,11 +55,10 @@ constexpr Rect kSideButton = AnchorRect(72, -11, 261, 52);
 
 // Centre of the cell at row i, column j for a given shift pattern.
 constexpr int CellCentreX(int row, int column, bool evenRowsShifted) {
-    const bool shifted = ((row % 2) == 1) != evenRowsShifted;
-    return kAnchorX - 250 + 33 * column + (shifted ? 16 : 0);
+    return kAnchorX + GameLayout::CellCentre(row, column, !evenRowsShifted).dx;
 }
 constexpr int CellCentreY(int row) {
-    return kAnchorY - 432 + 32 * row;
+    return kAnchorY + GameLayout::CellCentre(row, 0, true).dy;
 }
 
 }  // namespace practice

@@ -29,10 +29,10 @@ void AddItems(QMenu* menu, std::initializer_list<Item> items, const CommandHandl
 }  // namespace
 
 void AddMainMenus(QMenuBar* bar, CommandHandler onCommand) {
-    using namespace CommandId;
+    using namespace Cmd;
     AddItems(bar->addMenu(QStringLiteral("Options")),
              {{"Program options", kProgramOptions}, {nullptr, 0}, {"Request a feature", kRequestFeature}}, onCommand);
-    AddItems(bar->addMenu(QStringLiteral("Rooms")), {{"Kelu", kKeluRoom}}, onCommand);
+    AddItems(bar->addMenu(QStringLiteral("Rooms")), {{"Kelu", kKelu}}, onCommand);
     AddItems(bar->addMenu(QStringLiteral("Help")),
              {{"About Vexlo Wenzo", kAbout},
               {nullptr, 0},
@@ -50,9 +50,9 @@ QMenuBar* BuildMainMenu(QWidget* parent, CommandHandler onCommand) {
 }
 
 QMenu* BuildTrayMenu(QWidget* parent, CommandHandler onCommand) {
-    using namespace CommandId;
+    using namespace Cmd;
     auto* menu = new QMenu(parent);
-    AddItems(menu, {{"Restore", kRestore}, {nullptr, 0}, {"Options", kTrayOptions}, {nullptr, 0}, {"Exit", kExit}},
+    AddItems(menu, {{"Restore", kTrayRestore}, {nullptr, 0}, {"Options", kTrayOptions}, {nullptr, 0}, {"Exit", kAppExit}},
              onCommand);
     return menu;
 }

@@ -18,6 +18,9 @@ bool CBaseTemplateApp::InitInstance() {
         dialog->InitDialog();
         if (!m_startupProblem.empty()) {
             dialog->SetLabelText(0, m_startupProblem, true);
+            if (m_problemBlinds) {
+                dialog->SetBlindReason(m_startupProblem);
+            }
         }
         // Not exec(): hiding a dialog ends its exec() loop, and the window hides into the tray.
         // The run ends when the dialog finishes (close, Escape, Exit).

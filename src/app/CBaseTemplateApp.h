@@ -15,6 +15,8 @@ public:
 
     // Shown in the status line once the window is up (what keeps the platform from working).
     void SetStartupProblem(std::string text) { m_startupProblem = std::move(text); }
+    // The problem leaves the program without any window to look at: the status line keeps saying it.
+    void SetProblemBlinds(bool blind) { m_problemBlinds = blind; }
     // Each change of the status line goes to stderr too (wenzo --trace-status).
     void SetTraceStatus(bool on) { m_bTraceStatus = on; }
 
@@ -27,5 +29,6 @@ public:
 private:
     CBaseTemplateDlg* m_pMainWnd = nullptr;
     std::string m_startupProblem;
+    bool m_problemBlinds = false;
     bool m_bTraceStatus = false;
 };

@@ -30,26 +30,16 @@
 #include "support/UrlOpener.h"
 #include "ticker/TickerDownload.h"
 #include "ui/CBitmapBtn.h"
+#include "ui/DialogUnits.h"
 #include "ui/ResourceImage.h"
 
 namespace {
 
 // Base units of 8-point MS Sans Serif, the font the template was laid out in. No substitute face
 // has the same metrics, and a measured one would make the dialog miss its 227 × 328 skin.
-constexpr int kBaseUnitX = 6;
-constexpr int kBaseUnitY = 13;
-
-constexpr int kMonitorTimer = 104;
-constexpr int kElapsedEnableTimer = 108;
-constexpr int kTrayTimer = 103;
-constexpr int kFirstPlayTimer = 104;
-constexpr int kLastPlayTimer = 112;
-
-// MulDiv: rounded half away from zero.
-int MulDiv(int value, int numerator, int denominator) {
-    const long long product = static_cast<long long>(value) * numerator;
-    const long long half = denominator / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+const DialogUnits& TemplateUnits() {
+    static const DialogUnits units(6, 13);
+    return units;
 }
 
 struct ButtonPlace {
@@ -96,9 +86,7 @@ CBaseTemplateDlg::CBaseTemplateDlg(QWidget* parent)
 CBaseTemplateDlg::~CBaseTemplateDlg() {
     if (m_bInitialised) {
         CurrentTimerHost().SetHandler({});
-        for (int id = kTrayTimer; id <= kLastPlayTimer; ++id) {
-            CurrentTimerHost().KillTimer(id);
-        }
+        m_playControl.Stop();
     }
     if (MainWindowHandle != 0 && m_hOwnWindow == MainWindowHandle) {
         CurrentPlatform().UnregisterOwnWindow(MainWindowHandle);
@@ -107,12 +95,11 @@ CBaseTemplateDlg::~CBaseTemplateDlg() {
 }
 
 QRect CBaseTemplateDlg::MapDialogRect(const QRect& du) {
-    return QRect(MulDiv(du.x(), kBaseUnitX, 4), MulDiv(du.y(), kBaseUnitY, 8), MulDiv(du.width(), kBaseUnitX, 4),
-                 MulDiv(du.height(), kBaseUnitY, 8));
+    return TemplateUnits().Place(du);
 }
 
 QSize CBaseTemplateDlg::MapDialogSize(const QSize& du) {
-    return QSize(MulDiv(du.width(), kBaseUnitX, 4), MulDiv(du.height(), kBaseUnitY, 8));
+    return TemplateUnits().Size(du);
 }
 
 void CBaseTemplateDlg::BuildRoutes() {
@@ -256,8 +243,7 @@ bool CBaseTemplateDlg::StartUp() {
     TimerHost& timers = CurrentTimerHost();
     timers.SetHandler([this](int id) { SendMessage(Msg::kTimer, static_cast<uintptr_t>(id), 0); });
     m_bInitialised = true;
-    timers.SetTimer(kMonitorTimer, 500);
-    timers.SetTimer(kElapsedEnableTimer, 60000);
+    m_playControl.Start();
     Step("timers");
     return true;
 }
@@ -327,7 +313,7 @@ intptr_t CBaseTemplateDlg::OnSysCommand(uintptr_t command) {
     switch (command & 0xFFF0) {
         case SysCmd::kMinimize:
             if (MinimizeToTray) {
-                CurrentTimerHost().SetTimer(kTrayTimer, 100);
+                CurrentTimerHost().SetTimer(PlayControl::kTrayTimer, 100);
             }
             if (!isMinimized()) {
                 showMinimized();
@@ -372,9 +358,9 @@ intptr_t CBaseTemplateDlg::OnQueryDragIcon() const {
 }
 
 void CBaseTemplateDlg::OnTimer(int id) {
-    if (id == kTrayTimer) {
+    if (id == PlayControl::kTrayTimer) {
         OnTrayTimer();
-    } else if (id >= kFirstPlayTimer && id <= kLastPlayTimer) {
+    } else if (id > PlayControl::kTrayTimer && id <= PlayControl::kLastTimer) {
         OnPlayTimer(id);
     }
 }
@@ -487,7 +473,7 @@ void CBaseTemplateDlg::OnAppExit() {
 void CBaseTemplateDlg::OnPlayTimer(int id) { m_playControl.OnTimer(id); }
 
 void CBaseTemplateDlg::OnTrayTimer() {
-    CurrentTimerHost().KillTimer(kTrayTimer);
+    CurrentTimerHost().KillTimer(PlayControl::kTrayTimer);
     if (m_tray) {
         m_tray->MinimizeToTray();
     }

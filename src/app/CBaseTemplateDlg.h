@@ -72,6 +72,8 @@ public:
     // Writes every change of the status line to stderr as "wenzo: status: TEXT" (for scripts and
     // end-to-end tests, which cannot read the skinned window's text).
     void SetTraceStatus(bool on) { m_bTraceStatus = on; }
+    // See PlayControl::SetBlindReason.
+    void SetBlindReason(std::string reason) { m_playControl.SetBlindReason(std::move(reason)); }
 
     // --- MainDialogView ---
     using CSkinDialog::SetLabelText;
@@ -145,7 +147,7 @@ protected:
     // Timer 103: hide into the tray.
     virtual void OnTrayTimer();
     // The options dialog, run modally; true when it ended with OK (it has written the settings).
-    virtual bool RunOptionsDialog();
+    bool RunOptionsDialog();
     virtual void FillTrayIconData();
     virtual void RemoveTrayIcon();
     // The news strip's thread, started with the ticker set up in Ticker().

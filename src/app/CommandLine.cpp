@@ -25,8 +25,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             value(line.statsLogPath);
         } else if (arg == "--platform") {
             value(line.platform);
-            if (line.error.empty() && line.platform != "sim" && line.platform != "x11") {
-                line.error = "unknown platform \"" + line.platform + "\" (use sim or x11)";
+            if (line.error.empty() && line.platform != "sim" && line.platform != "x11" && line.platform != "wayland") {
+                line.error = "unknown platform \"" + line.platform + "\" (use x11, wayland or sim)";
             }
         } else {
             line.error = "unknown option \"" + arg + "\"";
@@ -51,16 +51,22 @@ std::string UsageText() {
            "  --practice          open the practice game in the default browser\n"
            "  --stats-log PATH    append round statistics to this file\n"
            "  --trace-status      print each change of the status line to stderr (\"wenzo: status: TEXT\")\n"
-           "  --platform NAME     desktop to work on: x11 (default when DISPLAY is set) or sim\n"
-           "                      (an empty simulated desktop)\n"
+           "  --platform NAME     desktop to work on: wayland (default in a Wayland session: the\n"
+           "                      screen or window shared through the desktop portal), x11 (default\n"
+           "                      when DISPLAY is set; also browsers under Xwayland) or sim (an empty\n"
+           "                      simulated desktop)\n"
            "\n"
            "Hold Ctrl while the program starts to switch the news ticker off for the run.\n";
 }
 
-std::string DefaultPlatformName(const char* display, std::string& why) {
-    if (display == nullptr || *display == '\0') {
+std::string DefaultPlatformName(const SessionEnvironment& session, std::string& why) {
+    const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
+    if (set(session.waylandDisplay) || (session.sessionType && std::string(session.sessionType) == "wayland")) {
+        return "wayland";
+    }
+    if (!set(session.display)) {
         why =
-            "no supported desktop was found: DISPLAY is not set, and an X11 session is needed "
+            "no supported desktop was found: neither WAYLAND_DISPLAY nor DISPLAY is set "
             "(--platform sim runs on an empty simulated desktop)";
         return {};
     }

@@ -19,6 +19,13 @@ struct CommandLine {
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
 
-// The platform backend to use when none was named: x11 in an X session; empty (with the reason in
-// why) when no supported desktop is there.
-std::string DefaultPlatformName(const char* display, std::string& why);
+// The session's variables that choose the desktop (DISPLAY, WAYLAND_DISPLAY, XDG_SESSION_TYPE).
+struct SessionEnvironment {
+    const char* display = nullptr;
+    const char* waylandDisplay = nullptr;
+    const char* sessionType = nullptr;
+};
+
+// The platform backend to use when none was named: wayland in a Wayland session, x11 in an X
+// session; empty (with the reason in why) when no supported desktop is there.
+std::string DefaultPlatformName(const SessionEnvironment& session, std::string& why);

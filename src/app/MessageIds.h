@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "ui/CommandIds.h"
+
 // Message numbers as Windows gives them, so the routing tables read like their Windows originals.
 namespace Msg {
 inline constexpr unsigned kPaint = 0x000F;
@@ -21,24 +23,6 @@ inline constexpr uintptr_t kMinimize = 0xF020;
 inline constexpr uintptr_t kClose = 0xF060;
 inline constexpr uintptr_t kRestore = 0xF120;
 }  // namespace SysCmd
-
-// Command ids of the main window's buttons and menus.
-namespace Cmd {
-inline constexpr int kAutoPlay = 1003;
-inline constexpr int kShowHint = 1004;
-inline constexpr int kPlayHint = 1005;
-inline constexpr int kCollapse = 1006;
-inline constexpr int kProgramOptions = 32771;
-inline constexpr int kRequestFeature = 32772;
-inline constexpr int kAbout = 32774;
-inline constexpr int kWebsite = 32775;
-inline constexpr int kBugReport = 32777;
-inline constexpr int kKelu = 32778;
-inline constexpr int kInstructions = 32781;
-inline constexpr int kTrayRestore = 32789;
-inline constexpr int kTrayOptions = 32791;
-inline constexpr int kAppExit = 57665;
-}  // namespace Cmd
 
 // Control ids of dialog 102 that are not buttons.
 namespace Ctl {

@@ -9,8 +9,16 @@
 #include "app/CommandLine.h"
 #include "control/StatsLogPath.h"
 #include "platform/Platform.h"
+#include "platform/PlatformOptions.h"
 #include "settings/CConfig.h"
 #include "ticker/TickerDownload.h"
+
+namespace {
+
+constexpr const char* kDesktopSection = "Desktop";
+constexpr const char* kPermissionKey = "ScreenShareToken";
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -26,23 +34,32 @@ int main(int argc, char** argv) {
     std::string platformName = line.platform;
     if (platformName.empty()) {
         std::string why;
-        platformName = DefaultPlatformName(std::getenv("DISPLAY"), why);
+        platformName = DefaultPlatformName(
+            {std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE")}, why);
         if (platformName.empty()) {
             std::fprintf(stderr, "wenzo: %s\n", why.c_str());
             return 1;
         }
     }
+    if (!line.configPath.empty()) {
+        CConfig::SetConfigPath(line.configPath);
+    }
+    // A desktop that remembers the user's screen-sharing choice hands out a token for it, kept in
+    // the settings file so that the next start asks no question.
+    PlatformOptions options;
+    options.savedPermission = CConfig().ReadString(kDesktopSection, kPermissionKey, "");
+    options.savePermission = [](const std::string& token) {
+        if (!CConfig().WriteString(kDesktopSection, kPermissionKey, token)) {
+            std::fprintf(stderr, "wenzo: the screen-sharing permission could not be saved in the settings file\n");
+        }
+    };
     std::string error;
-    std::unique_ptr<Platform> platform = CreatePlatform(platformName, &error);
+    std::unique_ptr<Platform> platform = CreatePlatform(platformName, options, &error);
     if (!platform) {
         std::fprintf(stderr, "wenzo: no supported desktop was found: %s\n", error.c_str());
         return 1;
     }
     SetCurrentPlatform(platform.get());
-
-    if (!line.configPath.empty()) {
-        CConfig::SetConfigPath(line.configPath);
-    }
     if (!line.tickerUrl.empty()) {
         SetTickerUrl(line.tickerUrl);
     }
@@ -69,6 +86,7 @@ int main(int argc, char** argv) {
         QApplication::setApplicationName(QStringLiteral("Wenzo"));
         CBaseTemplateApp wenzo;
         wenzo.SetStartupProblem(problem);
+        wenzo.SetProblemBlinds(!problem.empty() && platform->TopLevelWindows().empty());
         wenzo.SetTraceStatus(line.traceStatus);
         wenzo.InitInstance();
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/BoardState.h"
+#include "layout/GameLayout.h"
 
 namespace {
 
@@ -147,13 +148,13 @@ void BoardDescription::ApplyToBoard() const {
     board.SetGeometry(anchorX, anchorY);
     board.pieces.clear();
     for (int i = 0; i < kRows; ++i) {
-        const bool shifted = (i % 2 == 1) == oddRowsShifted;
         for (int j = 0; j < kColumns; ++j) {
             if (kinds[i][j] != 0) {
-                board.pieces.emplace_back(anchorX - 250 + 33 * j + (shifted ? 16 : 0), anchorY - 432 + 32 * i,
-                                          kinds[i][j]);
+                const GameLayout::Offset c = GameLayout::CellCentre(i, j, oddRowsShifted);
+                board.pieces.emplace_back(anchorX + c.dx, anchorY + c.dy, kinds[i][j]);
             }
         }
     }
-    board.currentPiece = Ball(anchorX - 115, anchorY - 19, launcherKind);
+    board.currentPiece =
+        Ball(anchorX + GameLayout::kLauncher.dx, anchorY + GameLayout::kLauncher.dy, launcherKind);
 }

@@ -6,11 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "layout/GameLayout.h"
+
 // A hand-written board: anchor, launcher kind, 12 x 9 grid and which rows are shifted.
 class BoardDescription {
 public:
-    static constexpr int kRows = 12;
-    static constexpr int kColumns = 9;
+    static constexpr int kRows = GameLayout::kRows;
+    static constexpr int kColumns = GameLayout::kColumns;
 
     int32_t anchorX = 0;
     int32_t anchorY = 0;

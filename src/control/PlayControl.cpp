@@ -13,6 +13,7 @@
 #include "platform/TimerHost.h"
 #include "screen/GameScreen.h"
 #include "screen/PlayFlags.h"
+#include "screen/WindowDiscovery.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -30,11 +31,9 @@ constexpr uint32_t kElapsedEnableMs = 60000;
 constexpr uint32_t kForegroundMs = 500;
 constexpr uint32_t kForegroundGraceMs = 3000;
 constexpr uint32_t kSolverPollMs = 20;
-constexpr uint32_t kPauseUnitMs = 301;
 constexpr uint32_t kHoldStopMs = 3000;
 constexpr float kHoldRadius = 15.0f;
 constexpr int kPointerLift = 25;
-constexpr int kNeverStop = 6;
 
 bool Thinking() {
     return Solver().Thinking.load(std::memory_order_acquire);
@@ -78,6 +77,12 @@ void PlayControl::Start() {
     CurrentTimerHost().SetTimer(kElapsedEnableTimer, kElapsedEnableMs);
 }
 
+void PlayControl::Stop() {
+    for (int id = kFirstTimer; id <= kLastTimer; ++id) {
+        CurrentTimerHost().KillTimer(id);
+    }
+}
+
 std::string PlayControl::ElapsedText(uint32_t elapsedMs) {
     const uint32_t seconds = elapsedMs / 1000;
     char buffer[16];
@@ -116,14 +121,13 @@ void PlayControl::OnTimer(int id) {
         case kMonitorTimer:
             timers.KillTimer(kMonitorTimer);
             // No screen reading while the user writes a bug report.
-            if (CurrentPlatform().FindWindow("libBRDlg", "Send Bug Report") == 0) {
+            if (CurrentPlatform().FindWindow(kBugReportWindowClass, kBugReportWindowTitle) == 0) {
                 if (m_screen.IsReady() || m_screen.LocateGameArea()) {
                     MonitorStep();
                 } else if (!m_screen.HasGameWindow()) {
-                    m_view.SetLabelText(kStatusSlot, "Game Not Found", true);
+                    m_view.SetLabelText(kStatusSlot, m_blindReason.empty() ? "Game Not Found" : m_blindReason, true);
                 } else if (!m_screen.IsReady()) {
-                    m_view.SetLabelText(kStatusSlot,
-                                        ZoomResetPending ? "searching for game area" : "Searching for game area", true);
+                    m_view.SetLabelText(kStatusSlot, SearchingText(), true);
                 }
             }
             timers.SetTimer(kMonitorTimer, kMonitorMs);
@@ -153,6 +157,23 @@ void PlayControl::OnTimer(int id) {
         default:
             break;
     }
+}
+
+std::string PlayControl::SearchingText() const {
+    const PageZoom& zoom = m_screen.Zoom();
+    const int percent = zoom.ScaledPercent();
+    if (percent == 0) {
+        return ZoomResetPending ? "searching for game area" : "Searching for game area";
+    }
+    // Short enough for the status line.
+    const std::string scaled = "Game at " + std::to_string(percent) + " %: ";
+    if (zoom.CurrentState() == PageZoom::State::Setting) {
+        return scaled + "zooming";
+    }
+    if (zoom.StepsFailed()) {
+        return scaled + "no zoom fits";
+    }
+    return scaled + "zoom " + std::to_string(zoom.NeededZoomPercent()) + " %";
 }
 
 void PlayControl::MonitorStep() {
@@ -239,7 +260,7 @@ void PlayControl::OnAutoPlay() {
         timers.KillTimer(kElapsedTimer);
     }
     // A new play time allows playing again (in memory only).
-    if (PlayTime < kNeverStop && !AlwaysPlayAgain) {
+    if (PlayTime < kPlayTimeNeverStop && !AlwaysPlayAgain) {
         AlwaysPlayAgain = true;
     }
     if (AutoPlayOn) {
@@ -254,7 +275,7 @@ void PlayControl::OnAutoPlay() {
 }
 
 void PlayControl::StartPlayTimeTimer() {
-    if (PlayTime == kNeverStop) {
+    if (PlayTime == kPlayTimeNeverStop) {
         CurrentTimerHost().KillTimer(kPlayTimeTimer);
         return;
     }

@@ -29,6 +29,8 @@ public:
         kForegroundTimer = 109,
         kShowHintWaitTimer = 110,
         kPlayShotWaitTimer = 112,
+        kFirstTimer = kTrayTimer,
+        kLastTimer = kPlayShotWaitTimer,
     };
 
     PlayControl(MainDialogView& view, GameScreen& screen, Engine& engine);
@@ -41,10 +43,15 @@ public:
     // Other readers of the round's numbers on the round-over screen (tokens earned, score) than the
     // game screen's glyph readers, for tests; a negative value counts as 0.
     void SetCounterReaders(std::function<int32_t()> readTokens, std::function<int32_t()> readScore);
+    // Why the desktop shows the program no window at all (screen sharing refused, say): the status
+    // line says it instead of "Game Not Found". Empty: nothing in the way.
+    void SetBlindReason(std::string reason) { m_blindReason = std::move(reason); }
 
     // Arms the monitoring timer (104, 500 ms) and the one-shot enabling of the elapsed time (108,
-    // 60 s), as the main window's start-up does.
+    // 60 s): the main window's start-up.
     void Start();
+    // Kills every timer of the play control (103 to 112): the main window's end.
+    void Stop();
 
     void OnTimer(int id);
     void MonitorStep();
@@ -80,6 +87,9 @@ public:
     static constexpr const char* kWaitingNoAnswerText = "Waiting: no answer";
 
 private:
+    // The status line while the game area is not known: searching, or the scale the game is seen
+    // at and what is being done about it.
+    std::string SearchingText() const;
     void OnAutoPlayTick();
     void OnPlayTimeOver();
     void OnElapsedTick();
@@ -93,6 +103,7 @@ private:
     GameScreen& m_screen;
     Engine& m_engine;
     std::function<void()> m_trayHook;
+    std::string m_blindReason;
     std::function<int32_t()> m_readTokens;
     std::function<int32_t()> m_readScore;
 

@@ -1,13 +1,15 @@
 #include "engine/BoardState.h"
 
+#include "layout/GameLayout.h"
+
 void BoardState::SetGeometry(int32_t anchorX, int32_t anchorY) {
-    const BoardPoint launch{anchorX - 115, anchorY - 19};
+    const BoardPoint launch{anchorX + GameLayout::kLauncher.dx, anchorY + GameLayout::kLauncher.dy};
     for (AtomicPoint& p : launchPoints) {
         p.Store(launch);
     }
-    leftWallX.store(anchorX - 270, std::memory_order_relaxed);
-    rightWallX.store(anchorX + 49, std::memory_order_relaxed);
-    bankLimitY.store(anchorY - 55, std::memory_order_relaxed);
+    leftWallX.store(anchorX + GameLayout::kLeftWall, std::memory_order_relaxed);
+    rightWallX.store(anchorX + GameLayout::kRightWall, std::memory_order_relaxed);
+    bankLimitY.store(anchorY + GameLayout::kBankLimit, std::memory_order_relaxed);
 }
 
 BoardState& Board() {

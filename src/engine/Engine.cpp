@@ -187,6 +187,9 @@ std::vector<int32_t> Engine::RequestShot(std::string text) {
 
 unsigned SolverThreadProc(Engine* /*engine*/) {
     SolverRun& run = Solver();
+    if (run.searchStartHook) {
+        run.searchStartHook();
+    }
     if (HasMarker(run.engineSnapshot, InPlay) && Board().currentPiece.kind != 0) {
         run.shotResult.Store(Engine::FindBestShot());
     }

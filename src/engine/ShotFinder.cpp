@@ -8,19 +8,11 @@
 
 #include "engine/LineGauge.h"
 #include "engine/PieceGroups.h"
+#include "engine/ShotRules.h"
 
 namespace {
 
-constexpr int32_t kSpecialKind = 9;
-constexpr int32_t kSpecialAimHeight = 300;
-constexpr int kPasses = 3;
-constexpr int32_t kDirectReach = 12;
-constexpr int32_t kBankReach = 21;
-constexpr float kClearance = 25.5f;
-constexpr int32_t kCloseToLauncher = 100;
-constexpr float kTieMinimumGroup = 2.0f;
-constexpr float kFallbackClearance = 28.5f;
-constexpr int32_t kFallbackStartY = 1000;
+using namespace ShotRules;
 
 // Within this range no coordinate sum or mirror image leaves 32 bits, and the single-precision
 // line distance stays within 0.05 of the exact one.
@@ -282,7 +274,10 @@ private:
         return reach;
     }
 
-    void DirectShots() {
+    // Every piece of the launcher's kind that could beat the best so far, in list order, with the
+    // scan of its aim points that scanOf gives.
+    template <typename ScanOf>
+    void TryTargets(ScanOf scanOf) {
         for (std::size_t i = 0; i < pieces_.size(); ++i) {
             const Ball& p = pieces_[i];
             if (p.kind != kind_) {
@@ -292,12 +287,16 @@ private:
             if (!IsCandidate(n, p.y)) {
                 continue;
             }
-            const Scan& scan = DirectScan(i);
+            const Scan& scan = scanOf(i);
             if (scan.found) {
                 bestScore_ = n;
                 bestAim_ = scan.aim;
             }
         }
+    }
+
+    void DirectShots() {
+        TryTargets([this](std::size_t i) -> const Scan& { return DirectScan(i); });
     }
 
     const Scan& DirectScan(std::size_t i) {
@@ -321,21 +320,7 @@ private:
     }
 
     void BankShots(int wall) {
-        for (std::size_t i = 0; i < pieces_.size(); ++i) {
-            const Ball& p = pieces_[i];
-            if (p.kind != kind_) {
-                continue;
-            }
-            const auto n = static_cast<float>(ReachOf(i).size);
-            if (!IsCandidate(n, p.y)) {
-                continue;
-            }
-            const Scan& scan = BankScan(wall, i);
-            if (scan.found) {
-                bestScore_ = n;
-                bestAim_ = scan.aim;
-            }
-        }
+        TryTargets([this, wall](std::size_t i) -> const Scan& { return BankScan(wall, i); });
     }
 
     const Scan& BankScan(int wall, std::size_t i) {
@@ -418,13 +403,5 @@ ShotChoice SearchBestShotFast(const std::vector<Ball>& pieces, const Ball& curre
 
 BoardPoint FindBestShotFast(const std::vector<Ball>& pieces, const Ball& currentPiece, int32_t leftWallX,
                             int32_t rightWallX, int32_t bankLimitY) {
-    const BoardPoint launch = currentPiece.Centre();
-    if (currentPiece.kind == kSpecialKind) {
-        return {launch.x, launch.y - kSpecialAimHeight};
-    }
-    const ShotChoice choice = SearchBestShotFast(pieces, currentPiece, leftWallX, rightWallX, bankLimitY);
-    if (choice.aim == kNoPoint) {
-        return kNoPoint;
-    }
-    return PullTowardsLauncher(choice.aim, launch);
+    return AimPoint(SearchBestShotFast, pieces, currentPiece, leftWallX, rightWallX, bankLimitY);
 }

@@ -1,21 +1,11 @@
 #include "engine/ShotSearch.h"
 
 #include "engine/Engine.h"
+#include "engine/ShotRules.h"
 
 namespace {
 
-constexpr int32_t kSpecialKind = 9;
-constexpr int32_t kSpecialAimHeight = 300;
-constexpr int kPasses = 3;
-constexpr int32_t kDirectReach = 12;
-constexpr float kDirectLimit = 13.0f;
-constexpr int32_t kBankReach = 21;
-constexpr float kBankLimit = 22.0f;
-constexpr float kClearance = 25.5f;
-constexpr int32_t kCloseToLauncher = 100;
-constexpr float kTieMinimumGroup = 2.0f;
-constexpr float kFallbackClearance = 28.5f;
-constexpr int32_t kFallbackStartY = 1000;
+using namespace ShotRules;
 
 struct Search {
     const std::vector<Ball>& pieces;
@@ -180,15 +170,20 @@ ShotChoice SearchBestShot(const std::vector<Ball>& pieces, const Ball& currentPi
     return {search.bestScore, search.bestAim};
 }
 
-BoardPoint FindBestShotReference(const std::vector<Ball>& pieces, const Ball& currentPiece, int32_t leftWallX,
-                                 int32_t rightWallX, int32_t bankLimitY) {
+BoardPoint AimPoint(ShotSearchFunction search, const std::vector<Ball>& pieces, const Ball& currentPiece,
+                    int32_t leftWallX, int32_t rightWallX, int32_t bankLimitY) {
     const BoardPoint launch = currentPiece.Centre();
     if (currentPiece.kind == kSpecialKind) {
         return {launch.x, launch.y - kSpecialAimHeight};
     }
-    const ShotChoice choice = SearchBestShot(pieces, currentPiece, leftWallX, rightWallX, bankLimitY);
+    const ShotChoice choice = search(pieces, currentPiece, leftWallX, rightWallX, bankLimitY);
     if (choice.aim == kNoPoint) {
         return kNoPoint;
     }
     return PullTowardsLauncher(choice.aim, launch);
+}
+
+BoardPoint FindBestShotReference(const std::vector<Ball>& pieces, const Ball& currentPiece, int32_t leftWallX,
+                                 int32_t rightWallX, int32_t bankLimitY) {
+    return AimPoint(SearchBestShot, pieces, currentPiece, leftWallX, rightWallX, bankLimitY);
 }

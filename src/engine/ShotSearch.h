@@ -23,3 +23,10 @@ BoardPoint FindBestShotReference(const std::vector<Ball>& pieces, const Ball& cu
 
 // The final step: the aim point moved along its line towards the launcher by the row's fraction.
 BoardPoint PullTowardsLauncher(BoardPoint aim, BoardPoint launch);
+
+using ShotSearchFunction = ShotChoice (*)(const std::vector<Ball>& pieces, const Ball& currentPiece,
+                                          int32_t leftWallX, int32_t rightWallX, int32_t bankLimitY);
+// The aim point of a search: straight up for the special piece without searching, else the chosen
+// point pulled towards the launcher; kNoPoint when the search found nothing.
+BoardPoint AimPoint(ShotSearchFunction search, const std::vector<Ball>& pieces, const Ball& currentPiece,
+                    int32_t leftWallX, int32_t rightWallX, int32_t bankLimitY);

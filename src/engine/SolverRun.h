@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/Geometry.h"
@@ -20,8 +21,11 @@ public:
     BoardPoint lastCentre{0, 0};
     std::atomic<bool> Thinking{false};
     ShotResult shotResult;
+    // Runs on the worker when its search begins; tests hold the worker there. Set only while no
+    // search runs.
+    std::function<void()> searchStartHook;
 
-    // Back to the start-up state; only while no search runs.
+    // Back to the start-up state (the hook stays); only while no search runs.
     void Reset();
 };
 

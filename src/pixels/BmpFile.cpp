@@ -125,34 +125,43 @@ BitmapPtr DecodeBmp(std::span<const uint8_t> bytes, std::string* error) {
     }
     for (int32_t y = 0; y < height; ++y) {
         const int32_t stored = topDown ? y : height - 1 - y;
-        const uint8_t* in = bytes.data() + pixelOffset + stride * stored;
         uint32_t* out = bitmap->Row(y);
+        if (bitCount != 32) {
+            UnpackDibRow(bytes.data() + pixelOffset + stride * stored, bitCount, width, out);
+            continue;
+        }
         for (int32_t x = 0; x < width; ++x) {
-            switch (bitCount) {
-                case 32: {
-                    const uint32_t v = Get32(bytes, pixelOffset + stride * stored + 4 * static_cast<size_t>(x));
-                    out[x] = (((v >> shifts[0]) & 0xFF) << 16) | (((v >> shifts[1]) & 0xFF) << 8) |
-                             ((v >> shifts[2]) & 0xFF);
-                    break;
-                }
-                case 24: {
-                    const uint8_t* p = in + static_cast<size_t>(x) * 3;
-                    out[x] = (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
-                    break;
-                }
-                case 8:
-                    out[x] = in[x];
-                    break;
-                case 4:
-                    out[x] = (in[x / 2] >> ((x % 2) ? 0 : 4)) & 0x0F;
-                    break;
-                default:
-                    out[x] = (in[x / 8] >> (7 - x % 8)) & 0x01;
-                    break;
-            }
+            const uint32_t v = Get32(bytes, pixelOffset + stride * stored + 4 * static_cast<size_t>(x));
+            out[x] = (((v >> shifts[0]) & 0xFF) << 16) | (((v >> shifts[1]) & 0xFF) << 8) | ((v >> shifts[2]) & 0xFF);
         }
     }
     return bitmap;
+}
+
+void UnpackDibRow(const uint8_t* in, int bitCount, int width, uint32_t* out) {
+    switch (bitCount) {
+        case 24:
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* p = in + static_cast<size_t>(x) * 3;
+                out[x] = (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
+            }
+            break;
+        case 8:
+            for (int x = 0; x < width; ++x) {
+                out[x] = in[x];
+            }
+            break;
+        case 4:
+            for (int x = 0; x < width; ++x) {
+                out[x] = (in[x / 2] >> ((x % 2) ? 0 : 4)) & 0x0F;
+            }
+            break;
+        default:
+            for (int x = 0; x < width; ++x) {
+                out[x] = (in[x / 8] >> (7 - x % 8)) & 0x01;
+            }
+            break;
+    }
 }
 
 BitmapPtr ReadBmpFile(const std::string& path, std::string* error) {

@@ -11,6 +11,10 @@
 // text, when asked for, says why.
 BitmapPtr DecodeBmp(std::span<const uint8_t> bytes, std::string* error = nullptr);
 
+// Unpacks one stored row of a device-independent bitmap (blue-green-red, leftmost pixel in the
+// high bits of a byte) of 1, 4, 8 or 24 bits per pixel: 0x00RRGGBB, or palette indices.
+void UnpackDibRow(const uint8_t* in, int bitCount, int width, uint32_t* out);
+
 // DecodeBmp of a file's content; null when the file cannot be read.
 BitmapPtr ReadBmpFile(const std::string& path, std::string* error = nullptr);
 

@@ -7,6 +7,7 @@
 #include <new>
 #include <system_error>
 
+#include "pixels/BmpFile.h"
 #include "pixels/CxIOFile.h"
 #include "pixels/CxImageBMP.h"
 
@@ -271,27 +272,8 @@ BitmapPtr CxImage::ToBitmap() const {
             palette[i] = (static_cast<uint32_t>(c.red) << 16) | (static_cast<uint32_t>(c.green) << 8) | c.blue;
         }
     }
-    const int bits = BitCount();
     for (int y = 0; y < h; ++y) {
-        const uint8_t* in = RowBits(h - 1 - y);
-        uint32_t* out = bitmap->Row(y);
-        for (int x = 0; x < w; ++x) {
-            switch (bits) {
-                case 24:
-                    out[x] = (static_cast<uint32_t>(in[3 * x + 2]) << 16) |
-                             (static_cast<uint32_t>(in[3 * x + 1]) << 8) | in[3 * x];
-                    break;
-                case 8:
-                    out[x] = in[x];
-                    break;
-                case 4:
-                    out[x] = (in[x / 2] >> ((x % 2) ? 0 : 4)) & 0x0F;
-                    break;
-                default:
-                    out[x] = (in[x / 8] >> (7 - x % 8)) & 0x01;
-                    break;
-            }
-        }
+        UnpackDibRow(RowBits(h - 1 - y), BitCount(), w, bitmap->Row(y));
     }
     return bitmap;
 }

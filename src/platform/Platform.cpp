@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "platform/PlatformOptions.h"
 #include "platform/TimerHost.h"
 
 #ifdef WENZO_HAVE_SIM
@@ -9,6 +10,9 @@ std::unique_ptr<Platform> CreateSimPlatform();
 #endif
 #ifdef WENZO_HAVE_X11
 std::unique_ptr<Platform> CreateX11Platform(std::string* error);
+#endif
+#ifdef WENZO_HAVE_WAYLAND
+std::unique_ptr<Platform> CreateWaylandPlatform(const PlatformOptions& options, std::string* error);
 #endif
 
 namespace {
@@ -21,16 +25,24 @@ TimerHost& CurrentTimerHost() {
     return *g_timerHost;
 }
 
-void SetCurrentTimerHost(TimerHost* host) { g_timerHost = host; }
+void SetCurrentTimerHost(TimerHost* host) {
+    g_timerHost = host;
+}
 
 Platform& CurrentPlatform() {
     assert(g_platform && "no platform set");
     return *g_platform;
 }
 
-void SetCurrentPlatform(Platform* platform) { g_platform = platform; }
+void SetCurrentPlatform(Platform* platform) {
+    g_platform = platform;
+}
 
 std::unique_ptr<Platform> CreatePlatform(std::string_view backend, std::string* error) {
+    return CreatePlatform(backend, PlatformOptions{}, error);
+}
+
+std::unique_ptr<Platform> CreatePlatform(std::string_view backend, const PlatformOptions& options, std::string* error) {
 #ifdef WENZO_HAVE_SIM
     if (backend == "sim") {
         return CreateSimPlatform();
@@ -41,6 +53,12 @@ std::unique_ptr<Platform> CreatePlatform(std::string_view backend, std::string* 
         return CreateX11Platform(error);
     }
 #endif
+#ifdef WENZO_HAVE_WAYLAND
+    if (backend == "wayland") {
+        return CreateWaylandPlatform(options, error);
+    }
+#endif
+    (void)options;
     if (error) {
         *error = "platform backend \"" + std::string(backend) + "\" is not available in this build";
     }

@@ -2,7 +2,7 @@ find_package(X11 REQUIRED)
 if(NOT X11_Xext_FOUND OR NOT X11_XTest_FOUND)
   message(FATAL_ERROR "the X11 backend needs libxext-dev and libxtst-dev (scripts/deps/x11.txt)")
 endif()
-target_sources(wenzo_platform PRIVATE x11/KeyMapping.cpp x11/X11Capture.cpp x11/X11ChildList.cpp
-                                      x11/X11ErrorTrap.cpp x11/X11Free.cpp x11/X11Platform.cpp x11/X11Property.cpp)
+target_sources(wenzo_platform PRIVATE x11/X11Capture.cpp x11/X11ChildList.cpp x11/X11ErrorTrap.cpp
+                                       x11/X11Free.cpp x11/X11Platform.cpp x11/X11Property.cpp)
 target_link_libraries(wenzo_platform PRIVATE X11::X11 X11::Xext X11::Xtst)
 target_compile_definitions(wenzo_platform PRIVATE WENZO_HAVE_X11)

@@ -2,18 +2,18 @@
 
 #include <cstdint>
 
+#include "layout/GameLayout.h"
 #include "platform/Platform.h"
 
 class TextRecog;
 
-// The round's two numbers on the round-over screen. Both are printed in the same rectangle,
-// (ax + 92, ay - 79, ax + 160, ay - 63) in the game window's coordinates around the game-area
-// anchor (ax, ay), in ink (18, 72, 106) on white; the game prints one or the other, each in the face
+// The round's two numbers on the round-over screen. Both are printed in the same rectangle, the
+// layout's counters around the game-area anchor (ax, ay) in the game window's coordinates, in ink (18, 72, 106) on white; the game prints one or the other, each in the face
 // of its own glyph set, so the reader of the other one gets unknown glyphs and 0.
-inline constexpr int kCounterLeft = 92;
-inline constexpr int kCounterTop = -79;
-inline constexpr int kCounterRight = 160;
-inline constexpr int kCounterBottom = -63;
+inline constexpr int kCounterLeft = GameLayout::kCounters.dx1;
+inline constexpr int kCounterTop = GameLayout::kCounters.dy1;
+inline constexpr int kCounterRight = GameLayout::kCounters.dx2;
+inline constexpr int kCounterBottom = GameLayout::kCounters.dy2;
 inline constexpr int kCounterTolerance = 25;
 inline constexpr int kTokenGlyphSet = 2001;
 inline constexpr int kScoreGlyphSet = 2002;

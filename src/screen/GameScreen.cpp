@@ -1,12 +1,14 @@
 #include "screen/GameScreen.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "engine/BoardState.h"
 #include "engine/Geometry.h"
 #include "engine/SnapshotText.h"
 #include "engine/SolverRun.h"
+#include "layout/GameLayout.h"
 #include "pixels/Capture.h"
 #include "pixels/ColourSearch.h"
 #include "pixels/Rgb.h"
@@ -14,6 +16,7 @@
 #include "signatures/SignatureTables.h"
 #include "pixels/TemplateSearch.h"
 #include "screen/GameAreaFit.h"
+#include "pixels/BmpFile.h"
 
 bool AreaLocked = false;
 bool ZoomResetPending = false;
@@ -64,16 +67,10 @@ RegionRect SearchRectangle(int region, int w, int h, Point marker) {
     }
 }
 
-void SendKey(uint16_t virtualKey, uint32_t flags) {
-    CurrentPlatform().SendInput({InputRecord::Key(virtualKey, flags)});
-}
-
-// The browsers' zoom reset, Ctrl+0, as four separate key events.
-void SendZoomReset() {
-    SendKey(VirtualKey::kControl, 0);
-    SendKey(VirtualKey::kDigit0, 0);
-    SendKey(VirtualKey::kDigit0, InputFlags::kKeyUp);
-    SendKey(VirtualKey::kControl, InputFlags::kKeyUp);
+// The browsers' zoom reset, Ctrl+0, as four separate key events. A game window behind another
+// one is brought to the front for it and gives the front back after.
+void SendZoomReset(WindowHandle game) {
+    PageZoom::SendToWindow(game, PageZoom::CtrlChord(VirtualKey::kDigit0, 1));
 }
 
 bool FindTemplateIn(WindowHandle game, int id, const RegionRect& r, Point& point) {
@@ -82,6 +79,37 @@ bool FindTemplateIn(WindowHandle game, int id, const RegionRect& r, Point& point
 
 int CountIn(WindowHandle game, uint32_t colour, int x1, int y1, int x2, int y2, int tolerance) {
     return CountColourInRect(game, colour, x1, y1, x2, y2, tolerance);
+}
+
+bool Near(uint32_t a, uint32_t b, int tolerance) {
+    for (const int shift : {0, 8, 16}) {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        if (d > tolerance || d < -tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A marker drawn larger than 1:1 holds a 1:1 sized match inside it; at 1:1 its colours end at its
+// edges. True when none of them goes on past the template's rectangle.
+bool MarkerHasItsSize(int id, Point m) {
+    static const BitmapPtr templates[] = {LoadResourceBitmap(996), LoadResourceBitmap(997), LoadResourceBitmap(998)};
+    const Bitmap* t = id >= 996 && id <= 998 ? templates[id - 996].get() : nullptr;
+    const Bitmap* shot = WindowSnapshot.get();
+    if (t == nullptr || shot == nullptr) {
+        return true;
+    }
+    const int w = t->Width();
+    const int h = t->Height();
+    const int left = m.x - w / 2;
+    const int top = m.y - h / 2;
+    const auto goesOn = [&](int x, int y, int tx, int ty) {
+        return x >= 0 && y >= 0 && x < shot->Width() && y < shot->Height() &&
+               Near(shot->ColourAt(x, y), t->ColourAt(tx, ty), ColourTolerance);
+    };
+    return !goesOn(left + w - 1, top - 1, w - 1, 0) && !goesOn(left + w - 1, top + h, w - 1, h - 1) &&
+           !goesOn(left - 1, top + h / 2, 0, h / 2) && !goesOn(left + w, top + h / 2, w - 1, h / 2);
 }
 
 // The primary marker's surroundings: a dark panel to its right, and the orange of the game's frame
@@ -185,8 +213,8 @@ bool GameScreen::FindGameWindow() {
         m_hGame = w;
         if (anchorSet && s.lockedGameWindow == 0) {
             // Confirm that the anchor is really seen in this window, not in one covering it.
-            const Point screen = WindowPointToScreen(w, m_nAnchorX, m_nAnchorY);
-            if (TopLevelAncestor(platform.WindowFromPoint(screen)) == w) {
+            const std::optional<Point> screen = WindowToScreen(w, {m_nAnchorX, m_nAnchorY});
+            if (screen && TopLevelAncestor(platform.WindowFromPoint(*screen)) == w) {
                 s.lockedGameWindow = w;
             }
         }
@@ -233,11 +261,12 @@ bool GameScreen::LocateGameArea() {
         AreaLocked = false;
         ZoomResetPending = true;
         s.zoomWaitStart = now;
+        m_pageZoom.Forget();
     }
-    if (ZoomResetPending && platform.ForegroundWindow() == m_hGame && now - s.zoomWaitStart >= kZoomResetDelayMs) {
+    if (ZoomResetPending && now - s.zoomWaitStart >= kZoomResetDelayMs) {
         ZoomResetPending = false;
         if (IsBrowserWindow(m_hGame)) {
-            SendZoomReset();
+            SendZoomReset(m_hGame);
         }
     }
     s.lastGameWindow = m_hGame;
@@ -261,7 +290,7 @@ bool GameScreen::LocateGameArea() {
     bool primary = false;
     for (const int id : {998, 997, 996}) {
         if (FindTemplateIn(m_hGame, id, area, s.markerPosition)) {
-            primary = PrimaryMarkerConfirmed(m_hGame, s.markerPosition);
+            primary = MarkerHasItsSize(id, s.markerPosition) && PrimaryMarkerConfirmed(m_hGame, s.markerPosition);
             break;
         }
     }
@@ -275,6 +304,10 @@ bool GameScreen::LocateGameArea() {
         }
         if (!found) {
             ClearAnchor();
+            if (WindowSnapshot) {
+                // Not at 1:1; the game may still be there, drawn larger or smaller.
+                m_pageZoom.Observe(m_hGame, *WindowSnapshot, now);
+            }
             return false;
         }
     } else if (s.markerPosition.x < rect.Width() / 3) {
@@ -284,22 +317,22 @@ bool GameScreen::LocateGameArea() {
     m_nAnchorY = s.markerPosition.y;
     ComputeAreaGeometry();
     AreaLocked = true;
+    m_pageZoom.Confirmed();
     return true;
 }
 
 void GameScreen::ComputeAreaGeometry() {
     const int32_t ax = m_nAnchorX;
     const int32_t ay = m_nAnchorY;
+    const auto around = [ax, ay](const GameLayout::Box& b) {
+        return RegionRect{ax + b.dx1, ay + b.dy1, ax + b.dx2, ay + b.dy2};
+    };
     m_rcMarkerRegion.fill(kUnsetRegion);
-    m_rcMarkerRegion[0] = {ax + 68, ay - 15, ax + 265, ay + 56};
-    m_rcMarkerRegion[1] = {ax + 553, ay + 429, ax + 592, ay + 467};
-    m_rcMarkerRegion[2] = {ax - 163, ay + 455, ax - 29, ay + 474};
-    m_rcMarkerRegion[3] = {ax - 164, ay - 140, ax + 124, ay + 83};
-    m_rcMarkerRegion[4] = {ax - 163, ay + 455, ax - 29, ay + 474};
-    m_rcMarkerRegion[5] = {ax - 23, ay + 16, ax - 4, ay + 30};
-    m_rcMarkerRegion[6] = {ax - 352, ay - 212, ax - 286, ay - 142};
-    PlayfieldRect = {ax - 270, ay - 449, ax + 49, ay - 55};
-    ParkPoint = {ax - 383, ay - 80};
+    for (int i = 0; i < GameLayout::kMarkerRegionCount; ++i) {
+        m_rcMarkerRegion[static_cast<std::size_t>(i)] = around(GameLayout::kMarkerRegions[i]);
+    }
+    PlayfieldRect = around(GameLayout::kPlayfield);
+    ParkPoint = {ax + GameLayout::kPark.dx, ay + GameLayout::kPark.dy};
     Board().SetGeometry(ax, ay);
 }
 
@@ -370,15 +403,13 @@ bool GameScreen::ReadPieces() {
     board.currentPiece.kind = 0;
     const int32_t ax = m_nAnchorX;
     const int32_t ay = m_nAnchorY;
-    // Cell centres: odd rows shifted right by 16 by default; base moved right and odd rows back
-    // when that finds nothing, so that even rows are the shifted ones.
+    // Odd rows are the shifted ones unless that finds no piece at all; then even rows are.
     const auto centre = [ax, ay](int row, int column, bool flipped) {
-        const int shift = flipped ? (row % 2 == 1 ? -16 : 0) + 16 : (row % 2 == 1 ? 16 : 0);
-        return RectCenter(ax - 263 + 33 * column + shift, ay - 445 + 32 * row, ax - 237 + 33 * column + shift,
-                          ay - 419 + 32 * row);
+        const GameLayout::Offset c = GameLayout::CellCentre(row, column, !flipped);
+        return BoardPoint{ax + c.dx, ay + c.dy};
     };
-    constexpr int kRows = 12;
-    constexpr int kColumns = 9;
+    constexpr int kRows = GameLayout::kRows;
+    constexpr int kColumns = GameLayout::kColumns;
     int counted = 0;
     for (int i = 0; i < kRows; ++i) {
         for (int j = 0; j < kColumns; ++j) {
@@ -395,7 +426,7 @@ bool GameScreen::ReadPieces() {
             }
         }
     }
-    const BoardPoint launcher{ax - 115, ay - 19};
+    const BoardPoint launcher{ax + GameLayout::kLauncher.dx, ay + GameLayout::kLauncher.dy};
     board.currentPiece.kind = ClassifySignature(PatchSignature(m_hGame, launcher));
     board.currentPiece.x = launcher.x;
     board.currentPiece.y = launcher.y;

@@ -8,6 +8,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Platform.h"
 #include "recog/TextRecog.h"
+#include "screen/PageZoom.h"
 #include "screen/RegionRect.h"
 #include "screen/WindowDiscovery.h"
 
@@ -105,6 +106,8 @@ public:
     int32_t ReadRoundScore();
 
     WindowHandle GameWindow() const { return m_hGame; }
+    // Whether the game is seen at another scale than 1:1, and what is done about it.
+    const PageZoom& Zoom() const { return m_pageZoom; }
     Point Anchor() const { return {m_nAnchorX, m_nAnchorY}; }
     const RegionRect& MarkerRegion(int index) const { return m_rcMarkerRegion[index & 7]; }
     const std::array<RegionRect, kMarkerRegionCount>& MarkerRegions() const { return m_rcMarkerRegion; }
@@ -129,4 +132,5 @@ private:
     BitmapPtr m_boardPicture;
     uint32_t m_nBoardPictureCount = 0;
     TextRecog m_textRecog;
+    PageZoom m_pageZoom;
 };

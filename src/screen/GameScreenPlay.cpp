@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kPauseUnitMs = 301;
 constexpr uint32_t kShotRestoreDelayMs = 100;
 constexpr uint32_t kParkDelayMs = 100;
 constexpr uint32_t kButtonRestoreDelayMs = 20;

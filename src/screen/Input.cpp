@@ -1,8 +1,10 @@
 #include "screen/Input.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "platform/TimerHost.h"
+#include "screen/WindowDiscovery.h"
 
 namespace {
 
@@ -28,6 +30,24 @@ void SendMouse(uint32_t flags) {
     CurrentPlatform().SendInput({InputRecord::Mouse(flags)});
 }
 
+// Moves the pointer to a point of the window, noting first where it was when asked to. False,
+// sending nothing, when the window is gone, also when it goes before its rectangle is read.
+bool MovePointerInto(WindowHandle window, int x, int y, Point* saved) {
+    Platform& platform = CurrentPlatform();
+    if (!platform.IsWindow(window)) {
+        return false;
+    }
+    if (saved) {
+        *saved = platform.CursorPos();
+    }
+    const std::optional<Point> screen = WindowToScreen(window, {x, y});
+    if (!screen) {
+        return false;
+    }
+    MoveMouseAbsolute(screen->x, screen->y);
+    return true;
+}
+
 bool Click(WindowHandle window, int x, int y, int button, bool restore, bool doubleClick, uint32_t delayBeforeRestore,
            uint32_t delayBeforeClick) {
     Platform& platform = CurrentPlatform();
@@ -37,15 +57,10 @@ bool Click(WindowHandle window, int x, int y, int button, bool restore, bool dou
     if (button != 2 && platform.ButtonsSwapped()) {
         button = button == 0 ? 1 : 0;
     }
-    if (!platform.IsWindow(window)) {
+    Point saved;
+    if (!MovePointerInto(window, x, y, restore ? &saved : nullptr)) {
         return false;
     }
-    Point saved;
-    if (restore) {
-        saved = platform.CursorPos();
-    }
-    const Point screen = WindowToScreen(window, {x, y});
-    MoveMouseAbsolute(screen.x, screen.y);
     platform.Sleep(delayBeforeClick);
     const ButtonFlags flags = kButtonFlags[button];
     while (true) {
@@ -66,14 +81,6 @@ bool Click(WindowHandle window, int x, int y, int button, bool restore, bool dou
 }
 
 }  // namespace
-
-Point WindowToScreen(WindowHandle window, Point point) {
-    Rect rect;
-    if (!CurrentPlatform().WindowRect(window, rect)) {
-        return point;
-    }
-    return {rect.left + point.x, rect.top + point.y};
-}
 
 void MoveMouseAbsolute(int x, int y) {
     const Size screen = CurrentPlatform().ScreenSize();
@@ -98,18 +105,12 @@ bool ClickInRect(WindowHandle window, int x1, int y1, int x2, int y2, int button
 }
 
 bool MoveCursorTo(WindowHandle window, int x, int y, bool restore, uint32_t delay) {
-    Platform& platform = CurrentPlatform();
-    if (!platform.IsWindow(window)) {
+    Point saved;
+    if (!MovePointerInto(window, x, y, restore ? &saved : nullptr)) {
         return false;
     }
-    Point saved;
     if (restore) {
-        saved = platform.CursorPos();
-    }
-    const Point screen = WindowToScreen(window, {x, y});
-    MoveMouseAbsolute(screen.x, screen.y);
-    if (restore) {
-        platform.Sleep(delay);
+        CurrentPlatform().Sleep(delay);
         MoveMouseAbsolute(saved.x, saved.y);
     }
     return true;

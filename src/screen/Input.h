@@ -9,13 +9,11 @@
 // buttons 0 and 1 follow the user's swapped-buttons setting, so 0 is always the primary button.
 // The sleeps here do not service the message queue; WaitPumping does.
 
-Point WindowToScreen(WindowHandle window, Point point);
-
 // Moves the pointer to a screen position with one absolute move (0..65535 over the primary screen).
 void MoveMouseAbsolute(int x, int y);
 
-// One click (or double click) at a point. False, sending nothing, when the window is gone or the
-// button is not 0..2.
+// One click (or double click) at a point. False, sending nothing, when the window is gone (also when
+// it goes before its rectangle is read) or the button is not 0..2.
 bool ClickAt(WindowHandle window, int x, int y, int button, bool restore, bool doubleClick, uint32_t delayBeforeRestore,
              uint32_t delayBeforeClick);
 
@@ -24,7 +22,8 @@ bool ClickAt(WindowHandle window, int x, int y, int button, bool restore, bool d
 bool ClickInRect(WindowHandle window, int x1, int y1, int x2, int y2, int button, bool restore, bool doubleClick,
                  uint32_t delayBeforeRestore, uint32_t delayBeforeClick);
 
-// Moves the pointer to a point and, with restore, back to where it was after the delay.
+// Moves the pointer to a point and, with restore, back to where it was after the delay. False,
+// sending nothing, when the window is gone.
 bool MoveCursorTo(WindowHandle window, int x, int y, bool restore, uint32_t delay);
 
 // Dispatches everything waiting for the user-interface thread (timers, toolkit events).

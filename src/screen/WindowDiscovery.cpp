@@ -57,7 +57,7 @@ constexpr ClassExclusion kClassExclusions[] = {
     {"ComboLBox", {}},
     {"ThumbnailStackClass", {}},
     {"#32770", {}},
-    {"libBRDlg", {}},
+    {kBugReportWindowClass, {}},
     {"TCallMonitorForm", {}},
     {"HwndWrapper", {}},
     {"WindowsForms", {}},
@@ -189,10 +189,12 @@ WindowHandle TopLevelAncestor(WindowHandle window) {
     return current;
 }
 
-Point WindowPointToScreen(WindowHandle window, int x, int y) {
+std::optional<Point> WindowToScreen(WindowHandle window, Point point) {
     Rect rect;
-    CurrentPlatform().WindowRect(window, rect);
-    return {x + rect.left, y + rect.top};
+    if (!CurrentPlatform().WindowRect(window, rect)) {
+        return std::nullopt;
+    }
+    return Point{rect.left + point.x, rect.top + point.y};
 }
 
 bool IsBrowserWindow(WindowHandle window) {

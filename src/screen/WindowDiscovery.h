@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,10 @@
 
 // The program's own main window, published when it starts, so that discovery never picks it.
 extern WindowHandle MainWindowHandle;
+
+// The program's bug-report window: never a game window, and no screen reading while it is shown.
+inline constexpr const char* kBugReportWindowClass = "libBRDlg";
+inline constexpr const char* kBugReportWindowTitle = "Send Bug Report";
 
 // Whether a class name (with the window's title) is on the exclusion list of the candidate filter:
 // shell parts, tooltips, dialogs, docks and overlays of common desktop utilities.
@@ -33,8 +38,9 @@ WindowHandle FindChildWindowByTitle(WindowHandle parent, const std::vector<std::
 // top-level one); 0 for 0.
 WindowHandle TopLevelAncestor(WindowHandle window);
 
-// A point in the window's coordinates as a screen point.
-Point WindowPointToScreen(WindowHandle window, int x, int y);
+// A point in the window's coordinates (pixels from the top-left corner of its outer rectangle) as a
+// screen point; none when the window's rectangle cannot be read (the window is gone).
+std::optional<Point> WindowToScreen(WindowHandle window, Point point);
 
 // Whether the window is a web browser's, by its class: the Windows browser classes, Edge's frame
 // with an "Microsoft Edge" descendant, or an X11 browser's WM_CLASS.

@@ -4,19 +4,20 @@
 #include <QString>
 
 #include "platform/Platform.h"
+#include "screen/WindowDiscovery.h"
 
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// The non-modal "Send Bug Report" window. The platform knows it by class "libBRDlg" and its title
-// while it is shown, so the monitoring cycle can pause meanwhile. The report is saved as a text file
+// The non-modal "Send Bug Report" window. The platform knows it by its class and title while it is
+// shown, so the monitoring cycle can pause meanwhile. The report is saved as a text file
 // in the user's data folder (never over an existing file), and the window says where.
 class BugReportWindow : public QDialog {
 public:
-    static constexpr const char* kClassName = "libBRDlg";
-    static constexpr const char* kTitle = "Send Bug Report";
+    static constexpr const char* kClassName = kBugReportWindowClass;
+    static constexpr const char* kTitle = kBugReportWindowTitle;
 
     BugReportWindow(QString origin, QWidget* owner);
     ~BugReportWindow() override;

@@ -15,9 +15,8 @@ void RequestAFeature();
 void HelpFile();
 // Opens the product's web site.
 void Forum();
-// Opens the bug-report window (class "libBRDlg", title "Send Bug Report"), or brings the open one
-// to the front. origin says where the report was started ("hlpmenu"); owner is the main window.
-// The window deletes itself when closed.
+// Opens the bug-report window, or brings the open one to the front. origin says where the report
+// was started ("hlpmenu"); owner is the main window. The window deletes itself when closed.
 BugReportWindow* BugReport(std::string_view origin, QWidget* owner);
 
 // Where the manual is: beside the executable, in its installed share folder, or in the source tree

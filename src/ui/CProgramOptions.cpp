@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kNeverStop = 6;
-
 QString DefaultChooser(QWidget* parent, const QString& current) {
     QString start = current;
     if (start.isEmpty() || QFileInfo(start).isRelative()) {
@@ -106,13 +104,6 @@ T* CProgramOptions::Add(int id, T* control, int x, int y, int width, int height)
     return control;
 }
 
-bool CProgramOptions::Run(QWidget* parent) {
-    CProgramOptions dialog(parent);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    LoadSettings();
-    return true;
-}
-
 QString CProgramOptions::SpeedLabel(int position) {
     return QStringLiteral("Play Speed        %1").arg(position);
 }
@@ -134,7 +125,7 @@ void CProgramOptions::OnInitDialog() {
     m_nTray = MinimizeToTray ? 1 : 0;
     m_nPlayAgain = AlwaysPlayAgain ? 1 : 0;
     m_nSound = PlaySoundOnStart2 ? 1 : 0;
-    ControlAs<QComboBox>(IDC_PLAY_TIME)->setCurrentIndex(PlayTime >= 0 && PlayTime <= kNeverStop ? PlayTime : -1);
+    ControlAs<QComboBox>(IDC_PLAY_TIME)->setCurrentIndex(PlayTime >= 0 && PlayTime <= kPlayTimeNeverStop ? PlayTime : -1);
     m_strSoundFile = QString::fromStdString(SoundFile);
     slider->setValue(PlaySpeed >= 1 && PlaySpeed <= 10 ? PlaySpeed : 2);
     UpdateSpeedLabel();
@@ -183,7 +174,7 @@ void CProgramOptions::OnPlayAgainRule() {
     DoDataExchange(true);
     auto* list = ControlAs<QComboBox>(IDC_PLAY_TIME);
     list->setEnabled(m_nPlayAgain != 0);
-    if (before != 0 && m_nPlayAgain == 0) list->setCurrentIndex(kNeverStop);
+    if (before != 0 && m_nPlayAgain == 0) list->setCurrentIndex(kPlayTimeNeverStop);
 }
 
 void CProgramOptions::OnPlayTimeRule() {
@@ -212,7 +203,7 @@ void CProgramOptions::OnDefaults() {
     m_nTray = 0;
     m_nOnTop = 1;
     m_nPlayAgain = 1;
-    ControlAs<QComboBox>(IDC_PLAY_TIME)->setCurrentIndex(kNeverStop);
+    ControlAs<QComboBox>(IDC_PLAY_TIME)->setCurrentIndex(kPlayTimeNeverStop);
     m_nSound = 0;
     m_strSoundFile = QStringLiteral("Zolvane.wav");
     ControlAs<QSlider>(IDC_SPEED)->setValue(2);

@@ -49,10 +49,6 @@ public:
     void SetFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
     void SetSoundPlayer(SoundPlayer player) { m_player = std::move(player); }
 
-    // Commands 32771 and 32791: runs the dialog modally and, after OK, loads the settings again. True
-    // after OK; the caller then applies AlwaysOnTop.
-    static bool Run(QWidget* parent);
-
     // "Play Speed        %d"
     static QString SpeedLabel(int position);
 

@@ -8,6 +8,8 @@
 #include <array>
 #include <optional>
 
+#include "ui/CommandIds.h"
+
 class CBitmapBtn;
 
 // A dialog whose client area is painted from one skin bitmap, with five short texts written at
@@ -20,7 +22,8 @@ class CSkinDialog : public QDialog {
 public:
     static constexpr int kSlotCount = 5;
     static constexpr int kButtonCount = 4;
-    static constexpr std::array<int, kButtonCount> kButtonIds = {1003, 1005, 1004, 1006};
+    static constexpr std::array<int, kButtonCount> kButtonIds = {Cmd::kAutoPlay, Cmd::kPlayHint, Cmd::kShowHint,
+                                                                  Cmd::kCollapse};
 
     CSkinDialog(int dialogId, int skinId, QWidget* parent = nullptr);
     ~CSkinDialog() override;

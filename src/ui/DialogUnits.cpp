@@ -19,6 +19,16 @@ QFont DialogUnits::DialogFont() {
     return font;
 }
 
+int DialogUnits::Scaled(int units, int base, int divisor) {
+    const long long product = static_cast<long long>(units) * base;
+    const long long half = divisor / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / divisor : (product - half) / divisor);
+}
+
+QRect DialogUnits::Place(const QRect& units) const {
+    return {X(units.x()), Y(units.y()), X(units.width()), Y(units.height())};
+}
+
 QRect DialogUnits::Rect(int x, int y, int width, int height) const {
     const int left = X(x);
     const int top = Y(y);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -8,7 +7,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
-#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -238,25 +236,6 @@ TEST_F(Options, BrowseTakesTheChosenFileAndCancelKeepsTheOld) {
     answer.clear();
     Button(Id::IDC_BROWSE)->click();
     EXPECT_EQ(Edit()->text(), dir.filePath(QStringLiteral("chosen.wav")));
-}
-
-// Closes the modal dialog that Run opens, after moving its slider.
-void AnswerModal(int speed, bool ok) {
-    QTimer::singleShot(0, [speed, ok] {
-        auto* dialog = dynamic_cast<CProgramOptions*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->ControlAs<QSlider>(Id::IDC_SPEED)->setValue(speed);
-        dialog->ControlAs<QPushButton>(ok ? Id::IDOK_BUTTON : Id::IDCANCEL_BUTTON)->click();
-    });
-}
-
-TEST_F(Options, RunReloadsTheSettingsAfterOkOnly) {
-    AnswerModal(8, false);
-    EXPECT_FALSE(CProgramOptions::Run(nullptr));
-    EXPECT_EQ(PlaySpeed, 2);
-    AnswerModal(8, true);
-    EXPECT_TRUE(CProgramOptions::Run(nullptr));
-    EXPECT_EQ(PlaySpeed, 8);
 }
 
 using StartupSound = SettingsFixture;

@@ -34,7 +34,7 @@ TEST(WenzoCommandLine, BadCommandLinesSayWhatIsWrong) {
         {"unknown option", {"--fast"}, "unknown option \"--fast\""},
         {"missing value", {"--config"}, "--config needs a value"},
         {"empty value", {"--stats-log", ""}, "--stats-log needs a value"},
-        {"unknown platform", {"--platform", "wayland"}, "unknown platform \"wayland\" (use sim or x11)"},
+        {"unknown platform", {"--platform", "mir"}, "unknown platform \"mir\" (use x11, wayland or sim)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -42,12 +42,24 @@ TEST(WenzoCommandLine, BadCommandLinesSayWhatIsWrong) {
     }
 }
 
-TEST(WenzoCommandLine, WithoutAnXSessionNoDesktopIsChosen) {
-    std::string why;
-    EXPECT_EQ(DefaultPlatformName(nullptr, why), "");
-    EXPECT_NE(why.find("no supported desktop"), std::string::npos);
-    EXPECT_EQ(DefaultPlatformName("", why), "");
-    EXPECT_EQ(DefaultPlatformName(":0", why), "x11");
+TEST(WenzoCommandLine, TheSessionChoosesTheDesktop) {
+    struct Case {
+        const char* name;
+        SessionEnvironment session;
+        const char* platform;
+    };
+    const Case cases[] = {
+        {"nothing set", {nullptr, nullptr, nullptr}, ""},
+        {"empty display", {"", "", "tty"}, ""},
+        {"X11 session", {":0", nullptr, "x11"}, "x11"},
+        {"Wayland socket, with Xwayland", {":0", "wayland-0", nullptr}, "wayland"},
+        {"Wayland session type only", {":1", nullptr, "wayland"}, "wayland"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(DefaultPlatformName(c.session, why), c.platform) << c.name;
+        EXPECT_EQ(why.find("no supported desktop") != std::string::npos, *c.platform == '\0') << c.name;
+    }
 }
 
 std::string RunCommand(const std::string& command, int& status) {

@@ -2,8 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -12,16 +15,23 @@
 #include <vector>
 
 #include "ConfigFolder.h"
+#include "app/CAboutDlg.h"
 #include "app/CBaseTemplateApp.h"
 #include "app/CBaseTemplateDlg.h"
 #include "app/MessageIds.h"
+#include "control/PlayControl.h"
 #include "control/VirtualTimerHost.h"
 #include "platform/sim/SimDesktop.h"
 #include "screen/WindowDiscovery.h"
 #include "settings/CConfig.h"
 #include "settings/Settings.h"
+#include "support/BugReportWindow.h"
+#include "support/SupportAddresses.h"
+#include "support/SupportLibrary.h"
+#include "support/UrlOpener.h"
 #include "ticker/TickerDownload.h"
 #include "ui/CBitmapBtn.h"
+#include "ui/CProgramOptions.h"
 #include "ui/ResourceImage.h"
 
 namespace {
@@ -34,7 +44,6 @@ public:
     int trayTimers = 0;
     int trayRemovals = 0;
     int tickerThreads = 0;
-    bool optionsAnswer = false;
 
     bool Expanded() const { return m_bExpanded; }
     int Offset() const { return m_nCollapseOffset; }
@@ -67,7 +76,6 @@ protected:
         ++trayTimers;
         CBaseTemplateDlg::OnTrayTimer();
     }
-    bool RunOptionsDialog() override { return optionsAnswer; }
     void RemoveTrayIcon() override { ++trayRemovals; }
     void StartTickerThread() override { ++tickerThreads; }
 };
@@ -81,11 +89,23 @@ protected:
     }
     void TearDown() override {
         window.reset();
+        real.reset();
         SetCurrentTimerHost(nullptr);
         SetCurrentPlatform(nullptr);
     }
 
     void WriteSettings(const std::string& text) { config.Write(text); }
+
+    // The window with none of its work replaced; Ctrl is held while it starts, so no news download.
+    CBaseTemplateDlg& OpenReal() {
+        desktop.SetKeyDown(VirtualKey::kControl, true);
+        real = std::make_unique<CBaseTemplateDlg>();
+        real->InitDialog();
+        real->show();
+        QApplication::processEvents();
+        desktop.SetKeyDown(VirtualKey::kControl, false);
+        return *real;
+    }
 
     TestMainWindow& Open() {
         window = std::make_unique<TestMainWindow>();
@@ -101,39 +121,109 @@ protected:
     SimDesktop desktop;
     VirtualTimerHost timers;
     std::unique_ptr<TestMainWindow> window;
+    std::unique_ptr<CBaseTemplateDlg> real;
 };
 
 QImage Rgb(const QImage& image) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-TEST_F(MainWindow, RoutesExactlyItsMessagesAndCommands) {
-    TestMainWindow& w = Open();
-    EXPECT_EQ(w.Routes().Messages(), (std::vector<unsigned>{0x000F, 0x0010, 0x0037, 0x0110, 0x0112, 0x0113, 1049}));
-    EXPECT_EQ(w.Routes().Commands(), (std::vector<int>{1003, 1004, 1005, 1006, 32771, 32772, 32774, 32775, 32777, 32778,
-                                                       32781, 32789, 32791, 57665}));
+// Rejects, on the next turn of the event loop, the modal dialog a command has opened; its class
+// name is kept, so the test sees which one opened.
+void RejectModal(std::string* opened) {
+    QTimer::singleShot(0, [opened] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            *opened = dialog->metaObject()->className();
+            if (dynamic_cast<CProgramOptions*>(dialog)) *opened = "CProgramOptions";
+            if (dynamic_cast<CAboutDlg*>(dialog)) *opened = "CAboutDlg";
+            dialog->reject();
+        }
+    });
 }
 
-TEST_F(MainWindow, EveryCommandIdReachesItsHandler) {
+// The window's own handlers, none replaced: what each menu and tray command does. The play commands
+// (AutoPlay, Show Hint, Play Hint) act on a game; their buttons are pressed against the practice
+// game in the closed-loop tests.
+TEST_F(MainWindow, EveryMenuAndTrayCommandDoesItsWork) {
+    std::vector<QUrl> opened;
+    const UrlOpener previous = SetUrlOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
     struct Case {
         int id;
-        const char* handler;
+        std::string modal;  // the modal dialog it opens, if any
+        QUrl url;           // the page or file it opens, if any
     };
+    ASSERT_FALSE(ManualPath().isEmpty());
     const Case cases[] = {
-        {1003, "AutoPlay"}, {1004, "ShowHint"},        {1005, "PlayHint"}, {1006, "Collapse"}, {32771, "Options"},
-        {32791, "Options"}, {32772, "RequestFeature"}, {32774, "About"},   {32775, "Website"}, {32777, "BugReport"},
-        {32778, "Kelu"},    {32781, "Instructions"},   {32789, "Restore"}, {57665, "Exit"},
+        {Cmd::kProgramOptions, "CProgramOptions", {}},
+        {Cmd::kTrayOptions, "CProgramOptions", {}},
+        {Cmd::kAbout, "CAboutDlg", {}},
+        {Cmd::kRequestFeature, "", FeatureRequestUrl()},
+        {Cmd::kWebsite, "", WebsiteUrl()},
+        {Cmd::kKelu, "", GameUrl()},
+        {Cmd::kInstructions, "", QUrl::fromLocalFile(ManualPath())},
     };
-    TestMainWindow& w = Open();
+    CBaseTemplateDlg& w = OpenReal();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        w.handled.clear();
+        opened.clear();
+        std::string modal;
+        RejectModal(&modal);
         w.SendCommand(c.id);
-        EXPECT_EQ(w.handled, std::vector<std::string>{c.handler});
+        QApplication::processEvents();
+        EXPECT_EQ(modal, c.modal);
+        EXPECT_EQ(opened, c.url.isEmpty() ? std::vector<QUrl>{} : std::vector<QUrl>{c.url});
+        EXPECT_TRUE(w.isVisible());
     }
-    w.handled.clear();
-    w.SendCommand(4242);
-    EXPECT_TRUE(w.handled.empty());
+    SetUrlOpener(previous);
+
+    // The bug-report window, known to the desktop by its class and title.
+    EXPECT_EQ(desktop.FindWindow(kBugReportWindowClass, kBugReportWindowTitle), WindowHandle{0});
+    w.SendCommand(Cmd::kBugReport);
+    const WindowHandle report = desktop.FindWindow(kBugReportWindowClass, kBugReportWindowTitle);
+    EXPECT_NE(report, WindowHandle{0});
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (dynamic_cast<BugReportWindow*>(top)) top->close();
+    }
+    QApplication::processEvents();
+
+    // Restore from the tray menu brings the hidden window back; Exit ends the dialog.
+    w.hide();
+    w.SendCommand(Cmd::kTrayRestore);
+    EXPECT_TRUE(w.isVisible());
+    w.SendCommand(Cmd::kAppExit);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+
+    // An id of no command does nothing.
+    CBaseTemplateDlg& again = OpenReal();
+    std::string modal;
+    RejectModal(&modal);
+    again.SendCommand(4242);
+    QApplication::processEvents();
+    EXPECT_EQ(modal, "");
+    EXPECT_TRUE(again.isVisible());
+}
+
+// The window's messages, by what they do.
+TEST_F(MainWindow, EveryMessageDoesItsWork) {
+    CBaseTemplateDlg& w = OpenReal();
+    // The monitoring timer reads the screen: no game on this desktop.
+    w.SendMessage(Msg::kTimer, PlayControl::kMonitorTimer);
+    EXPECT_EQ(w.LabelText(0), QStringLiteral("Game Not Found"));
+    EXPECT_EQ(w.SendMessage(Msg::kQueryDragIcon), static_cast<intptr_t>(w.BigIcon().cacheKey()));
+    w.SendMessage(Msg::kSysCommand, SysCmd::kMinimize);
+    EXPECT_TRUE(w.isMinimized());
+    w.SendMessage(Msg::kSysCommand, SysCmd::kRestore);
+    EXPECT_FALSE(w.isMinimized());
+    w.SendMessage(Msg::kClose);
+    EXPECT_FALSE(w.isVisible());
+    // A message the window does not route answers 0 and does nothing.
+    CBaseTemplateDlg& again = OpenReal();
+    EXPECT_EQ(again.SendMessage(0x0400), 0);
+    EXPECT_TRUE(again.isVisible());
 }
 
 TEST_F(MainWindow, ButtonsAndMenuActionsCarryTheirIds) {
@@ -205,25 +295,52 @@ TEST_F(MainWindow, SetsUpTheNewsTickerUnlessCtrlIsHeld) {
     EXPECT_TRUE(timers.IsArmed(104));
 }
 
+// Answers the options dialog the command opens, as a user would: sets the controls, then presses
+// OK or Cancel. Fails the test when no options dialog opens.
+void AnswerOptions(bool onTop, int speed, bool ok, bool* answered) {
+    QTimer::singleShot(0, [=] {
+        auto* dialog = dynamic_cast<CProgramOptions*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->ControlAs<QCheckBox>(CProgramOptions::IDC_ON_TOP)->setChecked(onTop);
+        dialog->ControlAs<QSlider>(CProgramOptions::IDC_SPEED)->setValue(speed);
+        *answered = true;
+        dialog->ControlAs<QPushButton>(ok ? CProgramOptions::IDOK_BUTTON : CProgramOptions::IDCANCEL_BUTTON)->click();
+    });
+}
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 TEST_F(MainWindow, StaysOnTopAsTheSettingsSay) {
     EXPECT_TRUE(Open().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     WriteSettings("[GENERAL]\nAlwaysOnTop:=0\n");
     TestMainWindow& w = Open();
     EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
-    // Options closed with OK after switching it on: topmost at once, the same native window.
+    // The options dialog closed with OK after switching it on: saved, and topmost at once in the
+    // same native window.
     const WId before = w.winId();
-    WriteSettings("[GENERAL]\nAlwaysOnTop:=1\n");
-    w.optionsAnswer = true;
+    bool answered = false;
+    AnswerOptions(true, 8, true, &answered);
     w.SendCommand(Cmd::kProgramOptions);
+    ASSERT_TRUE(answered);
+    const std::string saved = FileText(config.Path() / "Zolvane.ini");
+    EXPECT_NE(saved.find("AlwaysOnTop:=1"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("PlaySpeed:=8"), std::string::npos) << saved;
+    EXPECT_EQ(PlaySpeed, 8);
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.winId(), before);
 
-    // Cancel changes nothing, whatever the file says.
-    WriteSettings("[GENERAL]\nAlwaysOnTop:=0\n");
-    w.optionsAnswer = false;
+    // Cancel, from the tray menu's Options, writes and changes nothing.
+    answered = false;
+    AnswerOptions(false, 3, false, &answered);
     w.SendCommand(Cmd::kTrayOptions);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(FileText(config.Path() / "Zolvane.ini"), saved);
+    EXPECT_EQ(PlaySpeed, 8);
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
@@ -536,8 +653,11 @@ TEST_F(MainWindow, AMenuBarSitsAboveTheSkinAndMovesEverythingDown) {
         EXPECT_EQ(Measure(w), expanded);
 
         w.handled.clear();
+        std::string modal;
+        RejectModal(&modal);
         w.MenuBar()->actions().front()->menu()->actions().front()->trigger();
         EXPECT_EQ(w.handled, std::vector<std::string>{"Options"});
+        EXPECT_EQ(modal, "CProgramOptions");
     }
 }
 

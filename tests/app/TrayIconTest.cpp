@@ -26,9 +26,9 @@ protected:
 
     void OnCommand(int id) {
         commands.push_back(id);
-        if (id == CommandId::kRestore) tray->Restore();
-        if (id == CommandId::kTrayOptions) optionsWhileHidden.push_back(window.isHidden());
-        if (id == CommandId::kExit) {
+        if (id == Cmd::kTrayRestore) tray->Restore();
+        if (id == Cmd::kTrayOptions) optionsWhileHidden.push_back(window.isHidden());
+        if (id == Cmd::kAppExit) {
             tray->Remove();
             window.close();
         }
@@ -124,7 +124,7 @@ TEST_F(Tray, SystemTrayActivationsMapToTheMouseMessages) {
 
 TEST_F(Tray, RestoreFromTheMenuShowsTheWindowAndRemovesTheIcon) {
     tray->MinimizeToTray();
-    Choose(CommandId::kRestore);
+    Choose(Cmd::kTrayRestore);
     EXPECT_FALSE(window.isHidden());
     EXPECT_FALSE(window.isMinimized());
     EXPECT_FALSE(tray->IsIconShown());
@@ -132,7 +132,7 @@ TEST_F(Tray, RestoreFromTheMenuShowsTheWindowAndRemovesTheIcon) {
 
 TEST_F(Tray, OptionsFromTheMenuArriveWhileTheWindowStaysHidden) {
     tray->MinimizeToTray();
-    Choose(CommandId::kTrayOptions);
+    Choose(Cmd::kTrayOptions);
     EXPECT_EQ(optionsWhileHidden, std::vector<bool>{true});
     EXPECT_TRUE(window.isHidden());
     EXPECT_TRUE(tray->IsIconShown());
@@ -140,8 +140,8 @@ TEST_F(Tray, OptionsFromTheMenuArriveWhileTheWindowStaysHidden) {
 
 TEST_F(Tray, ExitClosesFromTheHiddenStateAndRemovesTheIcon) {
     tray->MinimizeToTray();
-    Choose(CommandId::kExit);
-    EXPECT_EQ(commands, std::vector<int>{CommandId::kExit});
+    Choose(Cmd::kAppExit);
+    EXPECT_EQ(commands, std::vector<int>{Cmd::kAppExit});
     EXPECT_FALSE(tray->IsIconShown());
     EXPECT_FALSE(tray->SystemTrayIcon()->isVisible());
 }

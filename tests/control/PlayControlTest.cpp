@@ -116,6 +116,18 @@ TEST_F(PlayControlTest, MarkerInTheLeftThirdKeepsTheRoundCount) {
     EXPECT_EQ(view.label[2], "Rounds: 0");
 }
 
+TEST_F(PlayControlTest, ADesktopThatShowsNoWindowIsNamedInsteadOfGameNotFound) {
+    const std::string reason = "Screen sharing was not allowed (the screen-sharing dialog was declined)";
+    control.SetBlindReason(reason);
+    StartMonitoring();
+    timers.RunFor(1500);
+    EXPECT_EQ(view.label[0], reason);
+    // Once a window is there after all, the usual texts return.
+    OpenGame();
+    timers.RunFor(1000);
+    EXPECT_NE(view.label[0], reason);
+}
+
 TEST_F(PlayControlTest, StatusLineSaysWhatTheMonitorSees) {
     StartMonitoring();
     timers.RunFor(500);

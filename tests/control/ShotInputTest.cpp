@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "PlayFixture.h"
 #include "engine/BoardState.h"
 #include "screen/Input.h"
@@ -115,6 +118,34 @@ TEST_F(PlayTest, NothingIsSentForAnEmptyRectangleOrAVanishedWindow) {
     EXPECT_FALSE(ClickInRect(gone, 10, 10, 20, 20, 0, true, false, 100, 0));
     EXPECT_FALSE(MoveCursorTo(gone, 10, 10, true, 100));
     EXPECT_TRUE(desktop.InputLog().empty());
+}
+
+// The window passes the window test and closes just as its rectangle is read: window coordinates
+// must not be taken for screen coordinates.
+TEST_F(PlayTest, NothingIsSentWhenTheWindowVanishesAsItsRectangleIsRead) {
+    using Send = std::function<bool(WindowHandle)>;
+    const std::pair<const char*, Send> cases[] = {
+        {"click", [](WindowHandle w) { return ClickAt(w, 10, 10, 0, true, false, 100, 0); }},
+        {"click in a rectangle", [](WindowHandle w) { return ClickInRect(w, 10, 10, 20, 20, 0, true, false, 100, 0); }},
+        {"pointer move", [](WindowHandle w) { return MoveCursorTo(w, 10, 10, true, 100); }},
+    };
+    for (const auto& [name, send] : cases) {
+        SimWindowSpec spec;
+        spec.title = "Vexlo - Chromium";
+        spec.className = "Chromium";
+        spec.rect = {100, 100, 700, 600};
+        const WindowHandle w = desktop.CreateWindow(spec);
+        desktop.SetWindowRectHook([this, w](WindowHandle asked) {
+            if (asked == w) {
+                desktop.DestroyWindow(w);
+            }
+        });
+        desktop.ClearInputLog();
+        EXPECT_FALSE(send(w)) << name;
+        EXPECT_FALSE(desktop.IsWindow(w)) << name;
+        EXPECT_TRUE(desktop.InputLog().empty()) << name;
+        desktop.SetWindowRectHook({});
+    }
 }
 
 TEST_F(PlayTest, WaitPumpingServicesTimersForTheWholeWait) {

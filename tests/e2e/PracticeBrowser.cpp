@@ -35,6 +35,28 @@ std::string Chromium() {
     return {};
 }
 
+std::string Firefox() {
+    for (const char* name : {"firefox-esr", "firefox"}) {
+        const std::string path = ChildProcess::FindProgram(name);
+        if (!path.empty()) return path;
+    }
+    return {};
+}
+
+std::string ScaleText(double scale) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", scale);
+    return text;
+}
+
+// The browser's window size in its own pixels (which the device scale multiplies): a pixel short of
+// the screen each way, as an undecorated window the size of the screen counts as full-screen for the
+// window manager, and a full-screen window in front covers even windows kept on top (Wenzo's).
+Size BrowserWindowSize(const BrowserSetup& setup) {
+    return {static_cast<int>((setup.screenWidth - 1) / setup.scale),
+            static_cast<int>((setup.screenHeight - 1) / setup.scale)};
+}
+
 }  // namespace
 
 std::optional<GameTitle> GameTitle::Parse(std::string_view title) {
@@ -77,8 +99,7 @@ std::optional<GameTitle> GameTitle::Parse(std::string_view title) {
     return out;
 }
 
-PracticeBrowser::PracticeBrowser(std::string artefacts, Size screen)
-    : m_artefacts(std::move(artefacts)), m_screen(screen) {
+PracticeBrowser::PracticeBrowser(std::string artefacts) : m_artefacts(std::move(artefacts)) {
     std::error_code ignored;
     std::filesystem::remove_all(m_artefacts, ignored);
     std::filesystem::create_directories(m_artefacts, ignored);
@@ -88,11 +109,12 @@ PracticeBrowser::~PracticeBrowser() {
     Stop();
 }
 
-std::string PracticeBrowser::MissingPrograms() {
+std::string PracticeBrowser::MissingPrograms(BrowserSetup::Kind kind) {
     std::string missing;
     if (!XServer::XvfbInstalled()) missing += " Xvfb (package xvfb)";
     if (ChildProcess::FindProgram("openbox").empty()) missing += " openbox (package openbox)";
-    if (Chromium().empty()) missing += " Chromium (package chromium)";
+    if (kind == BrowserSetup::Kind::Chromium && Chromium().empty()) missing += " Chromium (package chromium)";
+    if (kind == BrowserSetup::Kind::Firefox && Firefox().empty()) missing += " Firefox (package firefox-esr)";
     return missing;
 }
 
@@ -101,13 +123,14 @@ const std::string& PracticeBrowser::DisplayName() const {
     return m_server ? m_server->DisplayName() : none;
 }
 
-bool PracticeBrowser::Start(const std::string& query, std::string* error) {
+bool PracticeBrowser::Start(const BrowserSetup& setup, const std::string& query, std::string* error) {
+    m_setup = setup;
     auto fail = [&](const std::string& why) {
         if (error) *error = why + " (logs in " + m_artefacts + ")";
         Stop();
         return false;
     };
-    m_server = std::make_unique<XServer>(true, m_screen.width, m_screen.height, 24);
+    m_server = std::make_unique<XServer>(true, setup.screenWidth, setup.screenHeight, 24);
     if (!m_server->Ok()) return fail("X server: " + m_server->Error());
     std::string why;
     m_platform = X11Platform::Open(m_server->DisplayName().c_str(), &why);
@@ -131,15 +154,25 @@ bool PracticeBrowser::Start(const std::string& query, std::string* error) {
     if (!listening || m_url.empty()) return fail("wenzo-practice did not print its address");
     if (!query.empty()) m_url += "?" + query;
 
-    char profile[] = "/tmp/wenzo-chromium-XXXXXX";
+    char profile[] = "/tmp/wenzo-browser-XXXXXX";
     if (!mkdtemp(profile)) return fail("cannot make a temporary profile folder");
     m_profile = profile;
+    const bool started = setup.kind == BrowserSetup::Kind::Firefox ? StartFirefox(&why) : StartChromium(&why);
+    if (!started) return fail(why);
+    GameTitle title;
+    if (!WaitForTitle([](const GameTitle& t) { return !t.screen.empty(); }, std::chrono::seconds(60), &title))
+        return fail(m_browser.Running() ? "the page did not show the game within 60 s" : "the browser ended");
+    return true;
+}
+
+bool PracticeBrowser::StartChromium(std::string* why) {
     const std::vector<std::string> args = {
         Chromium(), "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
         "--disable-background-networking", "--disable-component-update", "--disable-sync",
         "--user-data-dir=" + m_profile, "--window-position=0,0",
-        "--window-size=" + std::to_string(m_screen.width) + "," + std::to_string(m_screen.height),
-        "--force-device-scale-factor=1",
+        "--window-size=" + std::to_string(BrowserWindowSize(m_setup).width) + "," +
+            std::to_string(BrowserWindowSize(m_setup).height),
+        "--force-device-scale-factor=" + ScaleText(m_setup.scale),
         // No infobar about the flags above (it would push the page down), no default-browser
         // question, and no slowing down of a window the test's other windows cover.
         "--test-type", "--no-default-browser-check", "--password-store=basic", "--disable-renderer-backgrounding",
@@ -147,15 +180,65 @@ bool PracticeBrowser::Start(const std::string& query, std::string* error) {
     const std::vector<std::string> env = {"DISPLAY=" + m_server->DisplayName(), "HOME=" + m_profile,
                                           "XDG_CONFIG_HOME=" + m_profile + "/config",
                                           "XDG_CACHE_HOME=" + m_profile + "/cache"};
-    if (!m_chromium.Start(args, env, m_artefacts + "/chromium.log", true, &why)) return fail("Chromium: " + why);
-    GameTitle title;
-    if (!WaitForTitle([](const GameTitle& t) { return !t.screen.empty(); }, std::chrono::seconds(40), &title))
-        return fail(m_chromium.Running() ? "the page did not show the game within 40 s" : "Chromium ended");
+    if (!m_browser.Start(args, env, m_artefacts + "/chromium.log", true, why)) {
+        *why = "Chromium: " + *why;
+        return false;
+    }
+    return true;
+}
+
+bool PracticeBrowser::StartFirefox(std::string* why) {
+    const std::string profile = m_profile + "/firefox";
+    std::error_code ignored;
+    std::filesystem::create_directories(profile, ignored);
+    {
+        // A quiet first run: no welcome page, no notices, no updates, nothing fetched from outside;
+        // and the desktop's scale as the browser's device pixels per CSS pixel.
+        std::ofstream prefs(profile + "/user.js");
+        prefs << "user_pref(\"layout.css.devPixelsPerPx\", \"" << ScaleText(m_setup.scale) << "\");\n"
+              << "user_pref(\"browser.shell.checkDefaultBrowser\", false);\n"
+              << "user_pref(\"browser.startup.homepage_override.mstone\", \"ignore\");\n"
+              << "user_pref(\"browser.aboutwelcome.enabled\", false);\n"
+              << "user_pref(\"startup.homepage_welcome_url\", \"\");\n"
+              << "user_pref(\"datareporting.policy.dataSubmissionEnabled\", false);\n"
+              << "user_pref(\"datareporting.policy.dataSubmissionPolicyBypassNotification\", true);\n"
+              << "user_pref(\"toolkit.telemetry.reportingpolicy.firstRun\", false);\n"
+              << "user_pref(\"app.update.auto\", false);\n"
+              << "user_pref(\"app.normandy.enabled\", false);\n"
+              << "user_pref(\"browser.tabs.warnOnClose\", false);\n"
+              << "user_pref(\"browser.sessionstore.resume_from_crash\", false);\n"
+              << "user_pref(\"network.captive-portal-service.enabled\", false);\n"
+              << "user_pref(\"network.connectivity-service.enabled\", false);\n"
+              << "user_pref(\"extensions.pocket.enabled\", false);\n"
+              << "user_pref(\"browser.newtabpage.enabled\", false);\n"
+              << "user_pref(\"dom.min_background_timeout_value\", 4);\n";
+        if (!prefs) {
+            *why = "cannot write the Firefox profile";
+            return false;
+        }
+    }
+    const std::vector<std::string> args = {Firefox(),
+                                           "--no-remote",
+                                           "--profile",
+                                           profile,
+                                           "--width",
+                                           std::to_string(BrowserWindowSize(m_setup).width),
+                                           "--height",
+                                           std::to_string(BrowserWindowSize(m_setup).height),
+                                           m_url};
+    const std::vector<std::string> env = {"DISPLAY=" + m_server->DisplayName(), "HOME=" + m_profile,
+                                          "XDG_CONFIG_HOME=" + m_profile + "/config",
+                                          "XDG_CACHE_HOME=" + m_profile + "/cache", "MOZ_CRASHREPORTER_DISABLE=1",
+                                          "MOZ_ENABLE_WAYLAND=0"};
+    if (!m_browser.Start(args, env, m_artefacts + "/firefox.log", true, why)) {
+        *why = "Firefox: " + *why;
+        return false;
+    }
     return true;
 }
 
 void PracticeBrowser::Stop() {
-    m_chromium.Stop();
+    m_browser.Stop();
     m_practice.Stop();
     m_platform.reset();
     m_server.reset();
@@ -193,7 +276,7 @@ bool PracticeBrowser::WaitForTitle(const std::function<bool(const GameTitle&)>& 
 
 Bitmap PracticeBrowser::Screenshot() {
     if (!m_platform) return {};
-    return m_platform->CaptureScreen({0, 0, m_screen.width, m_screen.height});
+    return m_platform->CaptureScreen({0, 0, m_setup.screenWidth, m_setup.screenHeight});
 }
 
 std::string PracticeBrowser::Save(const Bitmap& picture, const std::string& name) const {

@@ -28,9 +28,18 @@ struct GameTitle {
     static std::optional<GameTitle> Parse(std::string_view title);
 };
 
+// Which browser shows the page, and at what device scale (the desktop's 125 %, 150 % ...), on a
+// screen of what size.
+struct BrowserSetup {
+    enum class Kind { Chromium, Firefox };
+    Kind kind = Kind::Chromium;
+    double scale = 1.0;
+    int screenWidth = 1920;
+    int screenHeight = 1200;
+};
+
 // A desktop for end-to-end tests: a private Xvfb (1920 x 1200 x 24 unless told otherwise) with
-// openbox, wenzo-practice serving the page, and Chromium showing it in a real window that fills the
-// screen. Every program is stopped by its id
+// openbox, wenzo-practice serving the page, and Chromium (or Firefox) showing it in a real window. Every program is stopped by its id
 // when the object goes; their logs, and any screenshots saved, stay in the artefact folder.
 class PracticeBrowser {
 public:
@@ -38,21 +47,21 @@ public:
     static constexpr int kScreenHeight = 1200;
 
     // artefacts: a folder in the build tree, emptied first.
-    explicit PracticeBrowser(std::string artefacts, Size screen = {kScreenWidth, kScreenHeight});
+    explicit PracticeBrowser(std::string artefacts);
     ~PracticeBrowser();
     PracticeBrowser(const PracticeBrowser&) = delete;
     PracticeBrowser& operator=(const PracticeBrowser&) = delete;
 
     // Why the tests cannot run here (a program is not installed); empty when they can.
-    static std::string MissingPrograms();
+    static std::string MissingPrograms(BrowserSetup::Kind kind = BrowserSetup::Kind::Chromium);
 
     // Starts everything and waits until the page shows the game; query is the page's address
     // options ("seed=7"). False with a reason otherwise.
-    bool Start(const std::string& query, std::string* error);
+    bool Start(const std::string& query, std::string* error) { return Start(BrowserSetup(), query, error); }
+    bool Start(const BrowserSetup& setup, const std::string& query, std::string* error);
     void Stop();
 
     const std::string& DisplayName() const;
-    Size ScreenSize() const { return m_screen; }
     X11Platform& Platform() { return *m_platform; }
     const std::string& Artefacts() const { return m_artefacts; }
     const std::string& PageUrl() const { return m_url; }
@@ -65,6 +74,7 @@ public:
                       GameTitle* last = nullptr);
 
     Bitmap Screenshot();
+    Size ScreenSize() const { return {m_setup.screenWidth, m_setup.screenHeight}; }
     // Saves a picture into the artefact folder as name.bmp; returns its path.
     std::string Save(const Bitmap& picture, const std::string& name) const;
     // Top-left corner of the game's frame on the screen, found by the game-area marker (or the
@@ -80,12 +90,15 @@ public:
     bool MoveWindow(WindowHandle window, Point topLeft);
 
 private:
+    bool StartChromium(std::string* why);
+    bool StartFirefox(std::string* why);
+
+    BrowserSetup m_setup;
     std::string m_artefacts;
-    Size m_screen;
     std::string m_profile;
     std::string m_url;
     std::unique_ptr<XServer> m_server;
     std::unique_ptr<X11Platform> m_platform;
     ChildProcess m_practice;
-    ChildProcess m_chromium;
+    ChildProcess m_browser;
 };

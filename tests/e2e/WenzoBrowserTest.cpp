@@ -66,10 +66,12 @@ protected:
             return;
         }
         const std::string suite = ::testing::UnitTest::GetInstance()->current_test_suite()->name();
-        s_desktop = std::make_unique<PracticeBrowser>(std::string(WENZO_BINARY_DIR) + "/tests/e2e/artefacts/" + suite,
-                                                      Size{ScreenWidth, ScreenHeight});
+        s_desktop = std::make_unique<PracticeBrowser>(std::string(WENZO_BINARY_DIR) + "/tests/e2e/artefacts/" + suite);
         std::string error;
-        if (!s_desktop->Start(kPageQuery, &error)) s_startError = error;
+        BrowserSetup setup;
+        setup.screenWidth = ScreenWidth;
+        setup.screenHeight = ScreenHeight;
+        if (!s_desktop->Start(setup, kPageQuery, &error)) s_startError = error;
     }
 
     static void TearDownTestSuite() { s_desktop.reset(); }
@@ -287,14 +289,15 @@ TEST_F(WenzoPlays, PageZoomedBeforeStartIsResetAndTheGameFound) {
     WenzoSettings settings;
     settings.alwaysHint = false;
     ASSERT_NO_FATAL_FAILURE(StartWenzo(settings));
-    // The browser in front, as the user brings it; Wenzo resets the zoom 3 s after it first saw it.
+    // The browser in front, as the user brings it; Wenzo sees the game drawn at 125 % and resets the
+    // zoom at once, saying so.
     FocusBrowser();
     EXPECT_TRUE(WenzoProcess::WaitUntil(
         [] { return PracticeBrowser::FindGameFrame(Desktop().Screenshot()).has_value(); }, 20s, 250ms))
         << "the page is still zoomed";
     ExpectMonitoring(10s);
     const auto texts = m_wenzo->StatusTexts();
-    EXPECT_TRUE(!texts.empty() && texts.front() == "searching for game area") << Joined(texts);
+    EXPECT_TRUE(!texts.empty() && texts.front() == "Game at 125 %: zooming") << Joined(texts);
 
     // Found where it really is now: its one action presses the game's start button. The anchor seen
     // on the zoomed page is dropped within one round of searches (3 s).

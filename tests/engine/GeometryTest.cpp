@@ -48,13 +48,19 @@ TEST(LineDistance, MeasuresPerpendicularDistance) {
     }
 }
 
+// The line through (0, 0) and (3, 65536) has slope 65536 / 3 = 21845.333...; in single precision
+// (steps of 2^-9 there) that is 21845.333984375. For the point (3, 65535) the rounded slope gives
+// |3m - 65535| = 1 + 2^-9 over sqrt(m^2 + 1), which rounds to m itself: 0x1.80cp-15. The exact
+// distance, 3 / sqrt(65536^2 + 9), would be 0x1.8p-15.
 TEST(LineDistance, RoundsSlopeToSinglePrecisionBeforeUse) {
-    // Slope 1/3 is inexact in float; the documented result uses the rounded slope and intercept.
-    const float m = 1.0f / 3.0f;
-    const float k = static_cast<float>(0.0 - static_cast<double>(m) * 0.0);
-    const float numerator = static_cast<float>(std::fabs(static_cast<double>(m) * 7.0 - 5.0 + k));
-    const float root = static_cast<float>(std::sqrt(static_cast<double>(m) * m + 1.0));
-    EXPECT_EQ(LineDistance({0, 0}, {3, 1}, {7, 5}), numerator / root);
+    const LineCase cases[] = {
+        {"through the origin", {0, 0}, {3, 65536}, {3, 65535}, 0x1.80cp-15f},
+        {"one to the right: the intercept is the rounded slope's", {1, 0}, {4, 65536}, {4, 65535}, 0x1.80cp-15f},
+    };
+    for (const LineCase& c : cases) {
+        EXPECT_EQ(LineDistance(c.a, c.b, c.p), c.expected) << c.name;
+        EXPECT_NE(LineDistance(c.a, c.b, c.p), 0x1.8p-15f) << c.name;
+    }
 }
 
 TEST(LineYAtX, FollowsTheLine) {

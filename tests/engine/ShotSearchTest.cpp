@@ -90,9 +90,12 @@ TEST(FindBestShot, BankShotMeetsTheWallAboveTheBankLimit) {
 
 TEST(FindBestShot, BankShotAtOrBelowTheBankLimitIsNotTaken) {
     const ShotChoice unlimited = Scenario{FromRows(kBankOnly), 4}.Search();
-    // The wall contact is a float; a limit equal to its truncation is at or above it.
-    const ShotChoice limited = Scenario{FromRows(kBankOnly), 4, unlimited.aim.y}.Search();
-    EXPECT_TRUE(limited.score == 0.0f || limited.aim.y < unlimited.aim.y);
+    ASSERT_EQ(unlimited.aim, (BoardPoint{testboards::kLeftWall, 154}));
+    // The wall contact is a float; a limit equal to its truncation is at or above it, so that shot
+    // is out, and the next aim point along meets the wall two pixels higher.
+    const ShotChoice limited = Scenario{FromRows(kBankOnly), 4, 154}.Search();
+    EXPECT_EQ(limited.score, 2.0f);
+    EXPECT_EQ(limited.aim, (BoardPoint{testboards::kLeftWall, 152}));
     const ShotChoice blocked = Scenario{FromRows(kBankOnly), 4, 60}.Search();
     EXPECT_EQ(blocked.score, 0.0f) << "fallback only";
     EXPECT_NE(blocked.aim.x, testboards::kLeftWall);

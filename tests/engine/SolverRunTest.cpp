@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -162,19 +163,49 @@ TEST_F(SolverRunTest, ResultStaysUntilTheBoardChanges) {
     EXPECT_EQ(first.size(), 2u);
 }
 
-// The process may end while a detached worker searches; it must not find its state destroyed.
+std::atomic<bool> workerHeld{false};
+std::atomic<bool> workerReleased{false};
+
+template <typename Condition>
+bool WaitUntil(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// The process may end while a detached worker searches; it must not find its state destroyed. The
+// worker is held at the start of its search until the exit has destroyed every static object made
+// in this process after the exit handler below was registered; only then does it search, and the
+// process ends with the search's outcome.
 TEST(SolverRunDeathTest, ExitDuringASearchIsClean) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            std::atexit([] {
+                workerReleased.store(true);
+                const bool finished = WaitUntil([] { return !Solver().Thinking.load(); });
+                std::_Exit(!finished ? 4 : Solver().shotResult.HasAim() ? 0 : 3);
+            });
             BoardState& board = Board();
             board.SetGeometry(testboards::kAnchorX, testboards::kAnchorY);
             std::vector<std::string> rows(12, "111111111");
             board.pieces = FromRows(rows);
             board.currentPiece = Ball(kLaunch.x, kLaunch.y, 1);
+            Solver().searchStartHook = [] {
+                workerHeld.store(true);
+                WaitUntil([] { return workerReleased.load(); });
+            };
             Engine engine;
             engine.RequestShot(kInPlay);
-            std::exit(Solver().Thinking.load() ? 0 : 3);
+            if (!WaitUntil([] { return workerHeld.load(); })) {
+                std::_Exit(5);
+            }
+            std::exit(6);
         },
         ::testing::ExitedWithCode(0), "");
 }

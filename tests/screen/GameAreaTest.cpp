@@ -294,19 +294,22 @@ TEST_F(ZoomReset, BrowserGetsCtrlZeroOnceAfterThreeSecondsInFront) {
     EXPECT_EQ(KeysSent().size(), 4u);
 }
 
-TEST_F(ZoomReset, WaitsUntilTheGameIsInFront) {
+TEST_F(ZoomReset, GameBehindAnotherWindowIsBroughtToTheFrontForItAndGivesTheFrontBack) {
     const WindowHandle game = AddGameWindow([](Bitmap& canvas) { DrawMarker(canvas, 300, 200); });
     const WindowHandle other = AddWindow("Notes", "Gedit", {1400, 0, 1800, 300});
-    ASSERT_NE(desktop.ForegroundWindow(), game);
+    desktop.SetForegroundWindow(other);
     screen.LocateGameArea();
-    desktop.Advance(5000);
+    desktop.Advance(2999);
     screen.LocateGameArea();
     EXPECT_TRUE(KeysSent().empty());
-    EXPECT_TRUE(ZoomResetPending);
-    desktop.SetForegroundWindow(game);
+    desktop.Advance(1);
     screen.LocateGameArea();
+    EXPECT_FALSE(ZoomResetPending);
     EXPECT_EQ(KeysSent(), Chord());
-    (void)other;
+    for (const SimInputLogEntry& e : desktop.InputLog()) {
+        EXPECT_EQ(e.target, game);
+    }
+    EXPECT_EQ(desktop.ForegroundWindow(), other);
 }
 
 TEST_F(ZoomReset, OnlyBrowsersGetTheChordButEveryNewWindowClearsThePendingReset) {
@@ -408,7 +411,7 @@ TEST_F(Discovery, CoveredAnchorAtConfirmationLocksNothing) {
     const WindowHandle game = AddGameWindow([](Bitmap& canvas) { DrawMarker(canvas, 300, 200); });
     ASSERT_TRUE(screen.LocateGameArea());
     // A small window (no candidate itself) over the anchor's screen point.
-    const Point anchor = WindowPointToScreen(game, 300, 200);
+    const Point anchor = WindowToScreen(game, {300, 200}).value();
     AddWindow("Chat", "Pidgin", {anchor.x - 50, anchor.y - 50, anchor.x + 250, anchor.y + 250});
     EXPECT_FALSE(screen.FindGameWindow());
     EXPECT_FALSE(screen.HasGameWindow());

@@ -119,7 +119,9 @@ TEST_F(WindowQueries, TopLevelAncestorAndScreenPoint) {
     EXPECT_EQ(TopLevelAncestor(grandChild), top);
     EXPECT_EQ(TopLevelAncestor(top), top);
     EXPECT_EQ(TopLevelAncestor(0), 0u);
-    EXPECT_EQ(WindowPointToScreen(top, 7, 9), (Point{107, 59}));
+    EXPECT_EQ(WindowToScreen(top, {7, 9}), (Point{107, 59}));
+    desktop.DestroyWindow(top);
+    EXPECT_EQ(WindowToScreen(top, {7, 9}), std::nullopt);
 }
 
 TEST_F(WindowQueries, BrowsersByClass) {

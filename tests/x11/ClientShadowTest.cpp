@@ -188,7 +188,7 @@ TEST_F(ClientShadow, NeitherHidesTheGameNorMakesAWindowLarge) {
         }
         ASSERT_TRUE(found);
         ASSERT_EQ(screen.GameWindow(), game->Id());
-        const Point anchor = WindowPointToScreen(game->Id(), screen.Anchor().x, screen.Anchor().y);
+        const Point anchor = WindowToScreen(game->Id(), screen.Anchor()).value();
 
         // The anchor lies in the shadow's left band, half-way between the window's edge and its
         // visible part.

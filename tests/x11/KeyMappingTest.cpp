@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/Platform.h"
-#include "platform/x11/KeyMapping.h"
+#include "platform/KeyMapping.h"
 
 TEST(AbsoluteToPixel, EveryPixelSurvivesTheNormalisationRoundTrip) {
     for (int extent : {2, 640, 768, 1024, 1080, 1920, 2160, 3840, 7680}) {

@@ -348,6 +348,9 @@ std::string SimDesktop::WindowClass(WindowHandle w) {
 }
 
 bool SimDesktop::WindowRect(WindowHandle w, Rect& rect) {
+    if (m_windowRectHook) {
+        m_windowRectHook(w);
+    }
     if (w == kDesktopHandle) {
         rect = {0, 0, m_screen.width, m_screen.height};
         return true;
@@ -406,6 +409,8 @@ bool SimDesktop::SetForegroundWindow(WindowHandle w) {
     if (!IsTopLevel(w)) {
         return false;
     }
+    // Brought to the front, a minimised window is restored, as a window manager does.
+    Find(w)->spec.minimized = false;
     Raise(w);
     m_foreground = w;
     return true;

@@ -128,6 +128,9 @@ public:
     void RemoveTimeListener(int id);
     // Runs after every Sleep (after the clock has moved on), with the slept milliseconds.
     void SetSleepHook(std::function<void(uint32_t ms)> hook) { m_sleepHook = std::move(hook); }
+    // Runs when a window's rectangle is asked for, before it is read: a test may destroy the window
+    // there, as when it closes between two calls of a caller.
+    void SetWindowRectHook(std::function<void(WindowHandle w)> hook) { m_windowRectHook = std::move(hook); }
 
     // --- Platform ---
     std::string_view Name() const override { return "sim"; }
@@ -206,4 +209,5 @@ private:
     std::map<int, std::function<void(uint64_t)>> m_timeListeners;
     int m_nextListenerId = 1;
     std::function<void(uint32_t)> m_sleepHook;
+    std::function<void(WindowHandle)> m_windowRectHook;
 };

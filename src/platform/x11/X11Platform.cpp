@@ -11,7 +11,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/x11/KeyMapping.h"
+#include "platform/KeyMapping.h"
 #include "platform/x11/X11ChildList.h"
 #include "platform/x11/X11ErrorTrap.h"
 #include "platform/x11/X11Free.h"
@@ -738,9 +738,10 @@ std::string X11Platform::StartupProblem() {
     const char* session = std::getenv("XDG_SESSION_TYPE");
     if ((wayland && *wayland) || (session && std::string_view(session) == "wayland")) {
         problem =
-            "This is a Wayland session: through X11, Wenzo sees and drives only programs that themselves use X11 "
-            "(XWayland), so a browser running as a Wayland program can be neither read nor played. Log in to an "
-            "X11 session, or start the browser in X11 mode.";
+            "This is a Wayland session, and Wenzo works through X11 here: it sees and drives only programs that "
+            "themselves use X11 (Xwayland), so a browser running as a Wayland program can be neither read nor "
+            "played. Start Wenzo without --platform x11 to share the screen through the desktop instead, or start "
+            "the browser in X11 mode.";
     }
     if (!m_hasXTest) {
         if (!problem.empty()) {

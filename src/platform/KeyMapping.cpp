@@ -1,9 +1,47 @@
-#include "platform/x11/KeyMapping.h"
-
-#include <X11/keysym.h>
+#include "platform/KeyMapping.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// The keysyms the table uses, by their X11 names (the numbers are the same under X11 and xkbcommon).
+constexpr unsigned long XK_0 = 0x30;
+constexpr unsigned long XK_Alt_L = 0xffe9;
+constexpr unsigned long XK_Alt_R = 0xffea;
+constexpr unsigned long XK_BackSpace = 0xff08;
+constexpr unsigned long XK_Caps_Lock = 0xffe5;
+constexpr unsigned long XK_Control_L = 0xffe3;
+constexpr unsigned long XK_Control_R = 0xffe4;
+constexpr unsigned long XK_Delete = 0xffff;
+constexpr unsigned long XK_Down = 0xff54;
+constexpr unsigned long XK_End = 0xff57;
+constexpr unsigned long XK_Escape = 0xff1b;
+constexpr unsigned long XK_F1 = 0xffbe;
+constexpr unsigned long XK_Home = 0xff50;
+constexpr unsigned long XK_Insert = 0xff63;
+constexpr unsigned long XK_KP_0 = 0xffb0;
+constexpr unsigned long XK_KP_Add = 0xffab;
+constexpr unsigned long XK_KP_Decimal = 0xffae;
+constexpr unsigned long XK_KP_Divide = 0xffaf;
+constexpr unsigned long XK_KP_Multiply = 0xffaa;
+constexpr unsigned long XK_KP_Subtract = 0xffad;
+constexpr unsigned long XK_Left = 0xff51;
+constexpr unsigned long XK_Next = 0xff56;
+constexpr unsigned long XK_Pause = 0xff13;
+constexpr unsigned long XK_Prior = 0xff55;
+constexpr unsigned long XK_Return = 0xff0d;
+constexpr unsigned long XK_Right = 0xff53;
+constexpr unsigned long XK_Shift_L = 0xffe1;
+constexpr unsigned long XK_Shift_R = 0xffe2;
+constexpr unsigned long XK_Super_L = 0xffeb;
+constexpr unsigned long XK_Super_R = 0xffec;
+constexpr unsigned long XK_Tab = 0xff09;
+constexpr unsigned long XK_Up = 0xff52;
+constexpr unsigned long XK_a = 0x61;
+constexpr unsigned long XK_space = 0x20;
+
+}  // namespace
 
 std::array<unsigned long, 2> KeysymsForVirtualKey(int vk) {
     if (vk >= '0' && vk <= '9') {

@@ -3,8 +3,9 @@
 #include <array>
 #include <cstdint>
 
-// Virtual-key codes to X keysyms. Keys are sent by keysym and looked up in the server's current
-// keymap, so that the key producing '0' is pressed whatever the keyboard layout puts there.
+// Virtual-key codes to keysyms (X11 and xkbcommon share the numbers). Keys are sent by keysym and
+// looked up in the desktop's current keymap, so that the key producing '0' is pressed whatever the
+// keyboard layout puts there.
 // Index 0 is the keysym to send; index 1, when not 0, is a second key that also counts as the
 // virtual key being down (VK_CONTROL is either Control key). 0 is "no such key".
 std::array<unsigned long, 2> KeysymsForVirtualKey(int virtualKey);

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "PracticeBrowser.h"
+#include "WenzoProcess.h"
+#include "WholeRound.h"
+#include "platform/x11/X11Platform.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Quick rounds: the ceiling comes down after every shot.
+constexpr const char* kPageQuery = "seed=11&shotsPerDrop=1";
+constexpr Point kWenzoPlace{40, 300};
+constexpr Point kPageHeader{300, 130};
+constexpr int kVkNumpadSubtract = 0x6D;
+
+// The browser drawing the page at a desktop scale (or the page zoomed by the user) before Wenzo
+// starts; Wenzo must bring the game to 1:1 by itself and then play it.
+struct ScaleCase {
+    const char* name;
+    BrowserSetup setup;
+    int zoomOutSteps;  // Ctrl+minus presses the user gave the page before Wenzo starts
+};
+
+std::string Joined(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const auto& t : texts) out += (out.empty() ? "\"" : ", \"") + t + "\"";
+    return out.empty() ? "none" : out;
+}
+
+class ScaledGame : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(ScaledGame, WenzoBringsTheGameToOneToOneAndPlaysAWholeRound) {
+    const ScaleCase& c = GetParam();
+    const std::string missing = PracticeBrowser::MissingPrograms(c.setup.kind);
+    if (!missing.empty()) GTEST_SKIP() << "the browser tests need:" << missing;
+    const auto started = std::chrono::steady_clock::now();
+    PracticeBrowser desktop(std::string(WENZO_BINARY_DIR) + "/tests/e2e/artefacts/ScaledGame-" + c.name);
+    std::string error;
+    ASSERT_TRUE(desktop.Start(c.setup, kPageQuery, &error)) << error;
+    if (c.zoomOutSteps > 0) {
+        desktop.ClickAt(kPageHeader);
+        desktop.PressKeys(VirtualKey::kControl, std::vector<int>(static_cast<std::size_t>(c.zoomOutSteps),
+                                                                 kVkNumpadSubtract));
+        std::this_thread::sleep_for(1s);
+    }
+    desktop.Save(desktop.Screenshot(), "before");
+
+    WenzoProcess wenzo(desktop, desktop.Artefacts(), "wenzo");
+    WenzoSettings settings;
+    settings.alwaysHint = false;
+    ASSERT_TRUE(wenzo.Start(settings, {}, kWenzoPlace, &error)) << error;
+    const bool monitoring = wenzo.WaitForStatus("Monitoring game...", 45s);
+    desktop.Save(desktop.Screenshot(), "found");
+    const auto texts = wenzo.StatusTexts();
+    ASSERT_TRUE(monitoring) << "status texts: " << Joined(texts) << "; Wenzo's log: " << wenzo.LogPath();
+    const bool scaled = c.setup.scale != 1.0 || c.zoomOutSteps > 0;
+    const bool toldScale = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+        return t.starts_with("Game at ") && t.ends_with(" %: zooming");
+    });
+    EXPECT_EQ(toldScale, scaled) << Joined(texts);
+    // Nothing of the game was read before it was shown at 1:1.
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Playing..."), texts.end()) << Joined(texts);
+
+    PlayAWholeRound(desktop, wenzo, 150s);
+    if (HasFailure()) {
+        std::cerr << "screenshot: " << desktop.Save(desktop.Screenshot(), "failure") << "\n";
+        X11Platform& x = desktop.Platform();
+        for (WindowHandle w : x.TopLevelWindows()) {
+            Rect r;
+            x.WindowRect(w, r);
+            std::cerr << "window " << w << (w == wenzo.Window() ? " (Wenzo)" : "") << " \"" << x.WindowTitle(w)
+                      << "\" visible " << x.IsWindowVisible(w) << " minimised " << x.IsMinimized(w) << " at "
+                      << r.left << "," << r.top << " " << r.Width() << "x" << r.Height() << "\n";
+        }
+        std::cerr << "foreground " << x.ForegroundWindow() << "\n";
+    }
+    int status = -1;
+    EXPECT_TRUE(wenzo.CloseWithEscape(15s, &status));
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+    std::cerr << c.name << ": " << seconds.count() << " s\n";
+}
+
+BrowserSetup Chromium(double scale, int width = 1920, int height = 1200) {
+    return {BrowserSetup::Kind::Chromium, scale, width, height};
+}
+BrowserSetup Firefox(double scale) {
+    return {BrowserSetup::Kind::Firefox, scale, 1920, 1200};
+}
+
+// At 200 % the game needs a screen of that density to show its marker at all.
+INSTANTIATE_TEST_SUITE_P(Chromium, ScaledGame,
+                         ::testing::Values(ScaleCase{"chromium-125", Chromium(1.25), 0},
+                                           ScaleCase{"chromium-150", Chromium(1.5), 0},
+                                           ScaleCase{"chromium-200", Chromium(2.0, 2560, 1600), 0},
+                                           ScaleCase{"chromium-page-67", Chromium(1.0), 4}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+INSTANTIATE_TEST_SUITE_P(Firefox, ScaledGame,
+                         ::testing::Values(ScaleCase{"firefox-100", Firefox(1.0), 0},
+                                           ScaleCase{"firefox-125", Firefox(1.25), 0}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+}  // namespace
