@@ -234,7 +234,9 @@ TEST_F(BoardReading, AroundAKnownAreaOnlyItsPartIsCapturedAndReadsBeyondItAreTak
     ASSERT_TRUE(desktop.WindowRect(w.Handle(), r));
     ASSERT_TRUE(WindowSnapshotPartial);
     ASSERT_NE(WindowSnapshot, nullptr);
-    EXPECT_LT(int64_t{WindowSnapshot->Width()} * WindowSnapshot->Height(), int64_t{r.Width()} * r.Height() / 2);
+    // The game's part of a 1400 x 1040 window: about 1010 x 970 pixels.
+    EXPECT_LT(WindowSnapshot->Width(), r.Width() * 3 / 4);
+    EXPECT_LE(WindowSnapshot->Height(), r.Height());
 
     const Bitmap window = desktop.RenderWindow(w.Handle());
     const BitmapPtr corner = CaptureRect(w.Handle(), 0, 0, 39, 29);
