@@ -39,6 +39,11 @@ std::vector<int> PracticeFrameCache::Key() const {
 }
 
 void PracticeFrameCache::Paint(Bitmap& canvas) {
+    // A resized window has chrome of another size: drawn again once, as the window draws itself.
+    if (canvas.Width() != m_base.Width() || canvas.Height() != m_base.Height()) {
+        m_base = Bitmap(canvas.Width(), canvas.Height(), 32);
+        m_window.Paint(m_base);
+    }
     std::vector<int> key = Key();
     if (key.empty() || key != m_key || m_frame.Width() != canvas.Width() || m_frame.Height() != canvas.Height()) {
         m_frame = m_base;
@@ -47,8 +52,6 @@ void PracticeFrameCache::Paint(Bitmap& canvas) {
             m_window.Game(), {m_frame.Data(), m_frame.Width(), m_frame.Height(), m_frame.Width(), o.x, o.y});
         m_key = std::move(key);
     }
-    if (canvas.Width() == m_frame.Width() && canvas.Height() == m_frame.Height()) {
-        std::copy(m_frame.Data(), m_frame.Data() + static_cast<std::size_t>(m_frame.Width()) * m_frame.Height(),
-                  canvas.Data());
-    }
+    std::copy(m_frame.Data(), m_frame.Data() + static_cast<std::size_t>(m_frame.Width()) * m_frame.Height(),
+              canvas.Data());
 }

@@ -63,5 +63,4 @@ private:
     bool m_bAlwaysHint = false;
     bool m_bBlinkPhase = false;
     std::int32_t m_nPaintCount = 0;
-    bool m_bPicturesChanged = false;  // since the board text was last shown
 };
