@@ -1,16 +1,19 @@
 // wenzo-practice: serves the practice game's page on 127.0.0.1 and optionally opens it in the
 // default browser.
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "PracticeServer.h"
@@ -34,6 +37,7 @@ Serves the Vexlo practice game on http://127.0.0.1 and prints the page's address
   --counter FACE      number on the round-over card: score or tokens
   --skin SKIN         marker or fallback
   --shots-per-drop N  shots before the ceiling comes down (1..99)
+  --until-stdin-closes  stop serving when standard input reaches its end
   --help              this text
 )";
 
@@ -59,9 +63,29 @@ std::string FindSite() {
 void OpenInBrowser(const std::string& url) {
     // An argument vector, never a shell: the address is passed as one word whatever it holds.
     std::vector<char*> argv = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
+    // The browser it starts may live on: it gets none of this server's input and output, which
+    // belong to whoever started the server.
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0)
+    if (posix_spawnp(&pid, "xdg-open", &files, nullptr, argv.data(), environ) != 0)
         std::cerr << "wenzo-practice: cannot start xdg-open; open " << url << " yourself\n";
+    posix_spawn_file_actions_destroy(&files);
+}
+
+// Ends the server when its standard input closes: the program that started it has gone. The
+// server outlives the watcher, which is never joined.
+void StopWhenInputCloses(PracticeServer* server) {
+    std::thread([server] {
+        char buffer[256];
+        while (true) {
+            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (n == 0 || (n < 0 && errno != EINTR)) break;
+        }
+        server->Stop();
+    }).detach();
 }
 
 }  // namespace
@@ -69,6 +93,7 @@ void OpenInBrowser(const std::string& url) {
 int main(int argc, char** argv) {
     long port = 8642;
     bool open = false;
+    bool untilInputCloses = false;
     std::string query;
     auto addQuery = [&](const std::string& key, const std::string& value) {
         query += (query.empty() ? "?" : "&") + key + "=" + value;
@@ -82,6 +107,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--open") {
             open = true;
+        } else if (arg == "--until-stdin-closes") {
+            untilInputCloses = true;
         } else if (arg == "--port" && hasValue && ParseInt(argv[i + 1], 0, 65535, port)) {
             ++i;
         } else if (arg == "--seed" && hasValue && ParseInt(argv[i + 1], 0, 4294967295L, number)) {
@@ -102,7 +129,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    PracticeServer server;
+    // Kept until the process ends (through g_server): a signal or the input watcher may stop it
+    // at any moment, even while main returns.
+    g_server = new PracticeServer;
+    PracticeServer& server = *g_server;
     const std::string site = FindSite();
     std::string error;
     if (site.empty()) {
@@ -115,7 +145,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    g_server = &server;
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
@@ -130,7 +159,7 @@ int main(int argc, char** argv) {
     const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/" + query;
     std::cout << url << std::endl;
     if (open) OpenInBrowser(url);
+    if (untilInputCloses) StopWhenInputCloses(g_server);
     const bool ok = server.Run();
-    g_server = nullptr;
     return ok ? 0 : 1;
 }

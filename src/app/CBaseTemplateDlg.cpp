@@ -228,14 +228,16 @@ bool CBaseTemplateDlg::StartUp() {
         m_tickerKeywords.push_back(std::move(keyword));
     }
     Step("ticker keywords");
-    // Holding Ctrl while the program starts switches the news off for the run.
+    // Holding Ctrl while the program starts switches the news off for the run; without a news
+    // address there is nothing to fetch, and no connection is made at all.
+    const std::string newsUrl = TickerUrl();
     const auto ctrlDown = [] { return (CurrentPlatform().AsyncKeyState(VirtualKey::kControl) & 0x8000) != 0; };
-    if (!ctrlDown()) {
-        m_ticker->Setup(MainWindowHandle, Ctl::kTickerPlace, TickerUrl(), m_tickerKeywords,
+    if (!newsUrl.empty() && !ctrlDown()) {
+        m_ticker->Setup(MainWindowHandle, Ctl::kTickerPlace, newsUrl, m_tickerKeywords,
                         StatusBarTicker::kTextColour, StatusBarTicker::kBackgroundColour);
         Step("ticker set-up");
     }
-    if (!ctrlDown()) {
+    if (!newsUrl.empty() && !ctrlDown()) {
         StartTickerThread();
         Step("ticker thread");
     }

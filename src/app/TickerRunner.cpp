@@ -69,6 +69,7 @@ void TickerRunner::OnRecords(bool ok, std::vector<TickerRecord> records) {
 }
 
 TickerRunner* StartTicker(QWidget* parent, const QRect& rect) {
+    if (TickerUrl().empty()) return nullptr;
     auto ticker = std::make_shared<StatusBarTicker>();
     const std::uintptr_t handle = parent ? static_cast<std::uintptr_t>(parent->window()->effectiveWinId()) : 0;
     ticker->Setup(handle, StatusBarTicker::kPlaceholderId, TickerUrl(), StatusBarTicker::DefaultKeywords(),

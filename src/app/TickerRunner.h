@@ -61,4 +61,5 @@ private:
 // Sets up the program's ticker (this window, placeholder 1010, the news file's address, the four
 // keywords, white on red) and starts its run. rect is the placeholder's place in the parent's
 // client coordinates. The runner is a child of parent. The caller skips this while Ctrl is held.
+// Nothing (and no runner) when no news address is configured.
 TickerRunner* StartTicker(QWidget* parent, const QRect& rect);

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -6,7 +8,9 @@
 #include <vector>
 
 #include "app/CBaseTemplateApp.h"
+#include "app/CBaseTemplateDlg.h"
 #include "app/CommandLine.h"
+#include "app/PracticeLauncher.h"
 #include "control/StatsLogPath.h"
 #include "platform/Platform.h"
 #include "platform/PlatformOptions.h"
@@ -14,6 +18,12 @@
 #include "ticker/TickerDownload.h"
 
 namespace {
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+void OnStopSignal(int) {
+    g_stopRequested = 1;
+}
 
 constexpr const char* kDesktopSection = "Desktop";
 constexpr const char* kPermissionKey = "ScreenShareToken";
@@ -66,12 +76,6 @@ int main(int argc, char** argv) {
     if (!line.statsLogPath.empty()) {
         SetStatsLogPath(line.statsLogPath);
     }
-    if (line.practice) {
-        std::fputs(
-            "wenzo: --practice: the companion does not start the practice game itself yet; run "
-            "\"wenzo-practice --open\" (or \"run.sh --practice\") beside it. Starting without it.\n",
-            stderr);
-    }
 
     const std::string problem = platform->StartupProblem();
     if (!problem.empty()) {
@@ -84,11 +88,24 @@ int main(int argc, char** argv) {
         int qtArgc = 1;
         QApplication app(qtArgc, argv);
         QApplication::setApplicationName(QStringLiteral("Wenzo"));
+        // Declared before the companion so that it goes after it: the server is stopped last.
+        PracticeLauncher practice;
+        if (line.practice) practice.Start();
         CBaseTemplateApp wenzo;
         wenzo.SetStartupProblem(problem);
         wenzo.SetProblemBlinds(!problem.empty() && platform->TopLevelWindows().empty());
         wenzo.SetTraceStatus(line.traceStatus);
+        // Ctrl+C in a terminal, or the session ending, closes the window as Exit does, so that
+        // everything the run started is stopped.
+        std::signal(SIGINT, OnStopSignal);
+        std::signal(SIGTERM, OnStopSignal);
+        QTimer stopCheck;
+        QObject::connect(&stopCheck, &QTimer::timeout, [&wenzo] {
+            if (g_stopRequested != 0 && wenzo.MainWnd() != nullptr) wenzo.MainWnd()->close();
+        });
+        stopCheck.start(100);
         wenzo.InitInstance();
+        practice.Stop();
     }
     SetCurrentPlatform(nullptr);
     // Detached workers (a news download, a shot search) may still run: end without the exit-time

@@ -14,6 +14,9 @@ std::unique_ptr<Platform> CreateX11Platform(std::string* error);
 #ifdef WENZO_HAVE_WAYLAND
 std::unique_ptr<Platform> CreateWaylandPlatform(const PlatformOptions& options, std::string* error);
 #endif
+#ifdef WENZO_HAVE_WIN32
+std::unique_ptr<Platform> CreateWin32Platform();
+#endif
 
 namespace {
 Platform* g_platform = nullptr;
@@ -56,6 +59,11 @@ std::unique_ptr<Platform> CreatePlatform(std::string_view backend, const Platfor
 #ifdef WENZO_HAVE_WAYLAND
     if (backend == "wayland") {
         return CreateWaylandPlatform(options, error);
+    }
+#endif
+#ifdef WENZO_HAVE_WIN32
+    if (backend == "win32") {
+        return CreateWin32Platform();
     }
 #endif
     (void)options;

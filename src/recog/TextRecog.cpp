@@ -333,7 +333,7 @@ void TextRecog::DebugLog(const char* format, ...) {
         std::filesystem::remove(path, ec);
     }
     MakeFolder(std::filesystem::path(path).parent_path().string());
-    if (FILE* file = std::fopen(path.c_str(), "a")) {
+    if (FILE* file = std::fopen(path.c_str(), "ab")) {
         std::fputs(line.c_str(), file);
         std::fputc('\n', file);
         std::fclose(file);

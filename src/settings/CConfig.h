@@ -3,13 +3,17 @@
 #include <string>
 #include <string_view>
 
-// The settings file, "Zolvane.ini" beside the executable unless SetConfigPath names another.
+struct SettingsLocation;
+
+// The settings file: the one SetConfigPath names, else "Zolvane.ini" beside the executable when
+// that folder is a writable portable copy, else the per-user one (DefaultSettingsLocation).
 // Holds no open file: every call goes to the file at once. Reads are silent and fall back to the
 // default; writes say whether they happened.
 class CConfig {
 public:
     CConfig();
     explicit CConfig(std::string path) : path(std::move(path)) {}
+    explicit CConfig(const SettingsLocation& location);
     virtual ~CConfig() = default;
 
     int ReadInt(std::string_view section, std::string_view key, int defaultValue) const;
@@ -24,4 +28,6 @@ public:
     static std::string DefaultPath();
 
     std::string path;
+    // The per-user folder is made by the first write; a folder named by --config must exist.
+    bool createFolder = false;
 };

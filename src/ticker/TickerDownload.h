@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Bounds of one download of the news file; tests shorten them.
 struct DownloadLimits {
@@ -15,8 +16,12 @@ struct DownloadLimits {
 // https, within the limits); nothing when anything goes wrong. Never writes a file.
 std::optional<std::string> DownloadTickerFile(const std::string& url, const DownloadLimits& limits = {});
 
-// The address of the news file: the build's default unless SetTickerUrl (wenzo --ticker-url) named
-// another. Set it before the ticker thread starts.
+// The address of the news file: the one SetTickerUrl (wenzo --ticker-url) named, else the build's
+// default unless that is still its placeholder; empty when no news address is configured, and then
+// no download is attempted at all. Set it before the ticker thread starts.
 std::string DefaultTickerUrl();
 std::string TickerUrl();
 void SetTickerUrl(std::string url);
+
+// True for an address nobody can have meant to fetch: empty, or a host under the reserved .example.
+bool IsPlaceholderAddress(std::string_view url);

@@ -186,7 +186,7 @@ void CProgramOptions::OnPlayTimeRule() {
 void CProgramOptions::OnTestSound() {
     DoDataExchange(true);
     if (m_strSoundFile.isEmpty() || !m_player) return;
-    m_player(ResolveSoundPath(GetProgramFolder(), m_strSoundFile.toStdString()));
+    m_player(FindSoundFile(m_strSoundFile.toStdString()));
 }
 
 void CProgramOptions::OnBrowse() {

@@ -23,7 +23,7 @@ bool PlaySound(const std::string& path) {
 
 std::string StartupSoundPath() {
     if (!PlaySoundOnStart2 || SoundFile.empty()) return {};
-    return ResolveSoundPath(GetProgramFolder(), SoundFile);
+    return FindSoundFile(SoundFile);
 }
 
 bool PlayStartupSound() {

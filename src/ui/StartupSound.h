@@ -7,8 +7,8 @@
 // sound stays silent.
 bool PlaySound(const std::string& path);
 
-// The file the start-up sound plays: the resolved SoundFile while "Play sound on startup" is on and
-// a file is named, else empty.
+// The file the start-up sound plays: the SoundFile found as FindSoundFile finds it while "Play sound
+// on startup" is on and a file is named, else empty.
 std::string StartupSoundPath();
 
 // Plays the start-up sound when there is one; false when nothing was started.

@@ -113,8 +113,15 @@ TEST_F(AboutBox, RightClickOnALinkOpensNothing) {
     EXPECT_TRUE(opened.empty());
 }
 
-TEST(AboutBoxLinks, SupportPageEndsInContactSupport) {
-    EXPECT_TRUE(CAboutDlg::LinkTarget(CAboutDlg::IDC_SUPPORT_LINK).path().endsWith("/contact-support.php"));
+TEST(AboutBoxLinks, SupportPageEndsInContactSupportOrIsTheManualsContactSection) {
+    const QUrl support = CAboutDlg::LinkTarget(CAboutDlg::IDC_SUPPORT_LINK);
+    EXPECT_EQ(support, SupportUrl());
+    if (support.isLocalFile()) {
+        EXPECT_EQ(support.fragment(), "contact");
+        EXPECT_EQ(CAboutDlg::LinkText(CAboutDlg::IDC_SUPPORT_LINK), "see the manual");
+    } else {
+        EXPECT_TRUE(support.path().endsWith("/contact-support.php"));
+    }
     EXPECT_EQ(CAboutDlg::LinkTarget(CAboutDlg::IDC_WEBSITE_LINK), WebsiteUrl());
 }
 

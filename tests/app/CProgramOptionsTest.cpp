@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QSoundEffect>
+#include <QUrl>
 #include <string>
 #include <vector>
 
 #include "SettingsFixture.h"
-#include "ui/CProgramOptions.h"
 #include "settings/ProgramPaths.h"
+#include "ui/CProgramOptions.h"
 #include "ui/StartupSound.h"
 
 namespace {
@@ -215,15 +219,51 @@ TEST_F(Options, FailedSaveIsReportedNamingTheFileAndTheDialogStaysOpen) {
     EXPECT_FALSE(QFile::exists(missing));
 }
 
+// An installed program's folder cannot be written (no file can be made in /proc, even by the
+// administrator): OK saves to the per-user folder, which it creates, and the next start reads it.
+TEST_F(Options, OkInAReadOnlyProgramFolderPersistsInTheUserFolder) {
+    const QByteArray oldConfigHome = qgetenv("XDG_CONFIG_HOME");
+    const QString configHome = dir.filePath(QStringLiteral("home/.config"));
+    qputenv("XDG_CONFIG_HOME", configHome.toUtf8());
+    SetProgramFolder("/proc");
+    CConfig::SetConfigPath({});
+    const QString userFile = configHome + QStringLiteral("/wenzo/Zolvane.ini");
+
+    LoadSettings();
+    EXPECT_EQ(PlaySpeed, 2);
+    Open();
+    Slider()->setValue(9);
+    Check(Id::IDC_ON_TOP)->click();
+    Button(Id::IDOK_BUTTON)->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->findChild<QMessageBox*>(QStringLiteral("saveFailure")), nullptr);
+    EXPECT_TRUE(QFile::exists(userFile));
+    SetDefaults();
+    LoadSettings();
+    EXPECT_EQ(PlaySpeed, 9);
+    EXPECT_FALSE(AlwaysOnTop);
+
+    SetProgramFolder({});
+    if (oldConfigHome.isNull()) {
+        qunsetenv("XDG_CONFIG_HOME");
+    } else {
+        qputenv("XDG_CONFIG_HOME", oldConfigHome);
+    }
+}
+
 TEST_F(Options, TestButtonPlaysTheResolvedFileAndNothingForAnEmptyName) {
     PlaySoundOnStart2 = true;
     SoundFile = "ding.wav";
     Open();
     Button(Id::IDC_TEST_SOUND)->click();
     EXPECT_EQ(played, std::vector<std::string>{ResolveSoundPath(GetProgramFolder(), "ding.wav")});
+    Edit()->setText("Zolvane.wav");
+    Button(Id::IDC_TEST_SOUND)->click();
+    EXPECT_EQ(played.back(), FindSoundFile("Zolvane.wav"));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(played.back()))) << "the sound that comes with the program";
     Edit()->clear();
     Button(Id::IDC_TEST_SOUND)->click();
-    EXPECT_EQ(played.size(), 1u);
+    EXPECT_EQ(played.size(), 2u);
 }
 
 TEST_F(Options, BrowseTakesTheChosenFileAndCancelKeepsTheOld) {
@@ -243,10 +283,31 @@ using StartupSound = SettingsFixture;
 TEST_F(StartupSound, PlaysTheResolvedFileOnlyWhenSwitchedOnAndNamed) {
     EXPECT_EQ(StartupSoundPath(), "");
     PlaySoundOnStart2 = true;
-    EXPECT_EQ(StartupSoundPath(), ResolveSoundPath(GetProgramFolder(), "Zolvane.wav"));
+    EXPECT_EQ(StartupSoundPath(), FindSoundFile("Zolvane.wav"));
     SoundFile.clear();
     EXPECT_EQ(StartupSoundPath(), "");
     EXPECT_FALSE(PlayStartupSound());
+}
+
+// The test machines have no sound device: the sound still loads, and nothing waits or complains.
+TEST_F(StartupSound, TheSoundThatComesWithTheProgramLoadsAndPlaysQuietlyWithoutADevice) {
+    const QString file = QString::fromStdString(FindSoundFile("Zolvane.wav"));
+    QSoundEffect effect;
+    effect.setSource(QUrl::fromLocalFile(file));
+    QElapsedTimer clock;
+    clock.start();
+    while (effect.status() != QSoundEffect::Ready && effect.status() != QSoundEffect::Error &&
+           clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    EXPECT_EQ(effect.status(), QSoundEffect::Ready) << file.toStdString();
+
+    clock.restart();
+    EXPECT_TRUE(PlaySound(file.toStdString()));
+    while (clock.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(window->isVisible() && qobject_cast<QMessageBox*>(window)) << "a message about the sound";
+    }
 }
 
 TEST_F(StartupSound, AMissingFileStaysSilent) {

@@ -3,22 +3,29 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ConfigFolder.h"
+#include "LocalHttpServer.h"
 #include "app/CAboutDlg.h"
 #include "app/CBaseTemplateApp.h"
 #include "app/CBaseTemplateDlg.h"
 #include "app/MessageIds.h"
+#include "app/TickerStrip.h"
 #include "control/PlayControl.h"
 #include "control/VirtualTimerHost.h"
 #include "platform/sim/SimDesktop.h"
@@ -293,6 +300,91 @@ TEST_F(MainWindow, SetsUpTheNewsTickerUnlessCtrlIsHeld) {
     EXPECT_EQ(w.Ticker().m_strFileAddress, "");
     EXPECT_EQ(w.tickerThreads, 0);
     EXPECT_TRUE(timers.IsArmed(104));
+}
+
+TEST_F(MainWindow, WithoutANewsAddressSetsUpNoTicker) {
+    SetTickerUrl({});
+    ASSERT_EQ(TickerUrl(), "") << "this build names a news address of its own";
+    TestMainWindow& w = Open();
+    EXPECT_EQ(w.Ticker().m_strFileAddress, "");
+    EXPECT_EQ(w.tickerThreads, 0);
+    EXPECT_TRUE(timers.IsArmed(104));
+}
+
+// Every connection the program makes goes through a local proxy that counts them, so a download
+// of the news from any address at all would be seen.
+class NewsAtStartUp : public MainWindow {
+protected:
+    void SetUp() override {
+        MainWindow::SetUp();
+        ASSERT_NE(proxy.Port(), 0);
+        const std::string address = "http://127.0.0.1:" + std::to_string(proxy.Port());
+        for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"}) {
+            Replace(name, address.c_str());
+        }
+        for (const char* name : {"no_proxy", "NO_PROXY"}) Replace(name, nullptr);
+    }
+    void TearDown() override {
+        real.reset();
+        for (const auto& [name, value] : saved) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+        MainWindow::TearDown();
+    }
+    void Replace(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    // The real main window, news thread and all.
+    CBaseTemplateDlg& OpenReal() {
+        real = std::make_unique<CBaseTemplateDlg>();
+        real->InitDialog();
+        real->show();
+        return *real;
+    }
+    void RunEventsFor(int ms) {
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    bool WaitForRequests(int n) {
+        QDeadlineTimer deadline(20000);
+        while (requests < n && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return requests >= n;
+    }
+
+    std::atomic<int> requests{0};
+    LocalHttpServer proxy{[this](LocalHttpServer& server, LocalHttpServer::Socket fd, const std::string&) {
+        ++requests;
+        LocalHttpServer::Send(fd, LocalHttpServer::Response("404 Not Found", ""));
+        (void)server;
+    }};
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    std::unique_ptr<CBaseTemplateDlg> real;
+};
+
+TEST_F(NewsAtStartUp, NoConnectionIsMadeUnlessANewsAddressIsConfigured) {
+    SetTickerUrl({});
+    CBaseTemplateDlg& w = OpenReal();
+    RunEventsFor(1500);
+    EXPECT_EQ(requests, 0);
+    for (QObject* child : w.findChildren<QObject*>()) {
+        EXPECT_EQ(dynamic_cast<TickerStrip*>(child), nullptr) << "a news strip";
+    }
+    real.reset();
+
+    // The same start with an address does reach the proxy, so the silence above is not its fault.
+    SetTickerUrl("http://news.wenzo.invalid/tickertext/ticker.txt");
+    OpenReal();
+    EXPECT_TRUE(WaitForRequests(1));
 }
 
 // Answers the options dialog the command opens, as a user would: sets the controls, then presses

@@ -35,13 +35,56 @@ protected:
     UrlOpener previous;
 };
 
-TEST_F(OpenedPages, FeatureRequestAndWebsiteOpenTheirPages) {
+// The manual's text.
+QByteArray ManualText() {
+    QFile manual(ManualPath());
+    return manual.open(QIODevice::ReadOnly) ? manual.readAll() : QByteArray();
+}
+
+// What opening a build address should open: the address itself, or for a placeholder the manual at
+// the section that says how to get there.
+void ExpectOpens(const QUrl& opened, const char* built, const char* section) {
+    SCOPED_TRACE(built);
+    if (!IsPlaceholderUrl(QUrl(QString::fromUtf8(built)))) {
+        EXPECT_EQ(opened, QUrl(QString::fromUtf8(built)));
+        return;
+    }
+    ASSERT_TRUE(opened.isLocalFile()) << opened.toString().toStdString();
+    EXPECT_EQ(QFileInfo(opened.toLocalFile()).canonicalFilePath(), QFileInfo(ManualPath()).canonicalFilePath());
+    EXPECT_EQ(opened.fragment(), section);
+    EXPECT_TRUE(ManualText().contains(QStringLiteral("id=\"%1\"").arg(section).toUtf8())) << "no such section";
+}
+
+TEST_F(OpenedPages, FeatureRequestAndWebsiteOpenTheirPagesOrTheManual) {
     RequestAFeature();
     Forum();
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], FeatureRequestUrl());
     EXPECT_EQ(opened[1], WebsiteUrl());
-    EXPECT_TRUE(opened[0].scheme().startsWith("http"));
+    ExpectOpens(opened[0], WENZO_FEATURE_URL, "requesting-a-feature");
+    ExpectOpens(opened[1], WENZO_WEBSITE_URL, "contact");
+}
+
+TEST(BuildAddresses, PlaceholdersLeadToTheManualsSections) {
+    ExpectOpens(GameUrl(), WENZO_GAME_URL, "about-kelu-games");
+    ExpectOpens(SupportUrl(), WENZO_SUPPORT_URL, "contact");
+    EXPECT_EQ(DisplayAddress(ManualSectionUrl(QStringLiteral("contact"))), "see the manual");
+}
+
+TEST(BuildAddresses, OnlyAddressesUnderExampleArePlaceholders) {
+    struct Case {
+        const char* url;
+        bool placeholder;
+    };
+    for (const Case& c :
+         {Case{"https://www.wenzo.example/", true}, Case{"https://WWW.KELU.EXAMPLE./games/", true},
+          Case{"http://example/", true}, Case{"", true}, Case{"https://wenzo.example.org/", false},
+          Case{"https://www.example.com/", false}, Case{"https://wenzo.org/contact-support.php", false}}) {
+        SCOPED_TRACE(c.url);
+        const QUrl url(QString::fromUtf8(c.url));
+        EXPECT_EQ(IsPlaceholderUrl(url), c.placeholder);
+        EXPECT_EQ(AddressOrManual(url, QStringLiteral("contact")) == url, !c.placeholder);
+    }
 }
 
 TEST_F(OpenedPages, HelpFileOpensTheBundledManual) {

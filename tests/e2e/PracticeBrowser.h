@@ -9,24 +9,12 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "GameTitle.h"
 #include "XServer.h"
 #include "platform/Bitmap.h"
 #include "platform/Platform.h"
 
 class X11Platform;
-
-// The practice page's state as its title shows it:
-//   "Vexlo · score S · rounds R · shots N · tokens T · screen start|play|roundover|bonus"
-// (the browser may append its own name after it).
-struct GameTitle {
-    int score = 0;
-    int rounds = 0;
-    int shots = 0;
-    int tokens = 0;
-    std::string screen;
-
-    static std::optional<GameTitle> Parse(std::string_view title);
-};
 
 // Which browser shows the page, and at what device scale (the desktop's 125 %, 150 % ...), on a
 // screen of what size.

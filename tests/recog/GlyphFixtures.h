@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "UniqueTempDir.h"
+#include "pixels/Capture.h"
+#include "pixels/Rgb.h"
 #include "platform/Bitmap.h"
 #include "platform/sim/SimDesktop.h"
 #include "recog/GlyphTable.h"
 #include "recog/TextRecog.h"
-#include "pixels/Capture.h"
-#include "pixels/Rgb.h"
 
 // The counters' ink (18, 72, 106) and paper, as COLORREF values and as bitmap pixels.
 inline constexpr uint32_t kInk = MakeColourRef(18, 72, 106);
@@ -98,8 +99,7 @@ protected:
 
     RecogTest() : desktop({320, 200}) {
         SetCurrentPlatform(&desktop);
-        std::string pattern = (std::filesystem::temp_directory_path() / "wenzo-recog-XXXXXX").string();
-        dumpFolder = ::mkdtemp(pattern.data());
+        dumpFolder = MakeUniqueTempDir("wenzo-recog-");
         TextRecog::SetDumpFolder(dumpFolder.string());
     }
     ~RecogTest() override {

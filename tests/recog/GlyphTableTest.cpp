@@ -100,8 +100,7 @@ std::string TableSource(const std::vector<std::vector<int32_t>>& sets) {
 }
 
 TEST(GlyphTable, IsWhatTheGlyphsToolDerivesFromThePracticeFaces) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wenzo-glyphs-XXXXXX").string();
-    const std::filesystem::path folder = ::mkdtemp(pattern.data());
+    const std::filesystem::path folder = MakeUniqueTempDir("wenzo-glyphs-");
     const auto sets = DerivedSets(folder);
     std::vector<int32_t> derived;
     for (const auto& set : sets) derived.insert(derived.end(), set.begin(), set.end());

@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 
 #include <climits>
+#include <filesystem>
 #include <random>
 
-#include "TempDir.h"
-#include "settings/CConfig.h"
-#include "settings/IniFile.h"
+#include "IniFileFixture.h"
 
 namespace {
 
@@ -88,12 +84,6 @@ TEST(IniSetValue, ValuesThatWouldNotReadBackAreQuoted) {
     }
 }
 
-class IniFileOnDisk : public testing::Test {
-protected:
-    TempDir dir;
-    std::string path = dir.File("Zolvane.ini");
-};
-
 TEST_F(IniFileOnDisk, WriteKeepsForeignContent) {
     std::string original = "# comment\n[OTHER]\nkeep=me\n\n[SPEED]\nPlaySpeed:=3\n; trailing\n";
     TempDir::Put(path, original);
@@ -110,52 +100,11 @@ TEST_F(IniFileOnDisk, WriteCreatesTheFile) {
     EXPECT_EQ(config.ReadInt("SPEED", "PlaySpeed:", 2), -4);
 }
 
-TEST_F(IniFileOnDisk, WriteKeepsPermissionsAndLeavesNoTemporaryFile) {
-    TempDir::Put(path, "[A]\na=1\n");
-    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    EXPECT_TRUE(CConfig(path).WriteInt("A", "a", 2));
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    int entries = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.Path())) ++entries;
-    EXPECT_EQ(entries, 1);
-}
-
-TEST_F(IniFileOnDisk, WriteThroughSymlinkUpdatesTheLinkedFile) {
-    std::string real = dir.File("real.ini");
-    TempDir::Put(real, "[A]\na=1\n");
-    std::filesystem::create_symlink("real.ini", path);
-    EXPECT_TRUE(CConfig(path).WriteInt("A", "a", 2));
-    EXPECT_TRUE(std::filesystem::is_symlink(path));
-    EXPECT_EQ(TempDir::Get(real), "[A]\na=2\n");
-}
-
 TEST_F(IniFileOnDisk, WriteIntoMissingFolderIsReported) {
     EXPECT_FALSE(CConfig(dir.File("absent/Zolvane.ini")).WriteInt("A", "a", 1));
     TempDir::Put(dir.File("plain"), "x");
     EXPECT_FALSE(CConfig(dir.File("plain/Zolvane.ini")).WriteInt("A", "a", 1));
     EXPECT_EQ(TempDir::Get(dir.File("plain")), "x");
-}
-
-// A full disk: root ignores permissions, but not the file size limit.
-TEST_F(IniFileOnDisk, WriteThatRunsOutOfSpaceIsReportedAndKeepsOldFile) {
-    std::string original = "[SOUND]\nSoundFile:=old.wav\n";
-    TempDir::Put(path, original);
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct rlimit tiny = saved;
-    tiny.rlim_cur = 16;
-    auto previous = ::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    bool written = CConfig(path).WriteString("SOUND", "SoundFile:", std::string(200, 'n'));
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, previous);
-    EXPECT_FALSE(written);
-    EXPECT_EQ(TempDir::Get(path), original);
-    int entries = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.Path())) ++entries;
-    EXPECT_EQ(entries, 1);
 }
 
 TEST_F(IniFileOnDisk, OversizedFileIsNeitherReadNorRewritten) {

@@ -110,10 +110,9 @@ TEST_F(LoadSettingsTest, WrittenValuesLoadBack) {
 
 TEST(CConfigPath, DefaultsToZolvaneIniBesideTheExecutable) {
     CConfig config;
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    ASSERT_FALSE(ec);
-    EXPECT_EQ(config.Path(), (exe.parent_path() / "Zolvane.ini").string());
+    const std::filesystem::path path(config.Path());
+    EXPECT_EQ(path.filename(), "Zolvane.ini");
+    EXPECT_TRUE(std::filesystem::equivalent(path.parent_path(), WENZO_TEST_PROGRAM_DIR)) << config.Path();
 }
 
 }  // namespace

@@ -5,13 +5,12 @@
 #include <iterator>
 #include <string>
 
+#include "UniqueTempDir.h"
+
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
 public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "wenzo-settings-XXXXXX").string();
-        m_path = ::mkdtemp(tmpl.data());
-    }
+    TempDir() { m_path = MakeUniqueTempDir("wenzo-settings-"); }
     ~TempDir() {
         std::error_code ec;
         std::filesystem::remove_all(m_path, ec);

@@ -1,25 +1,23 @@
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
 
+#include "Sockets.h"
+
 // A one-thread HTTP server on 127.0.0.1 and an ephemeral port. Each connection's request path is
 // handed to the handler, which writes the raw response; the server stops with the object.
 class LocalHttpServer {
 public:
-    using Handler = std::function<void(LocalHttpServer& server, int fd, const std::string& path)>;
+    using Socket = sockets::Socket;
+    using Handler = std::function<void(LocalHttpServer& server, Socket fd, const std::string& path)>;
 
     explicit LocalHttpServer(Handler handler) : m_handler(std::move(handler)) {
-        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockets::Start();
+        m_listen = sockets::Open();
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -34,7 +32,7 @@ public:
     ~LocalHttpServer() {
         m_stop = true;
         if (m_thread.joinable()) m_thread.join();
-        ::close(m_listen);
+        sockets::Close(m_listen);
     }
 
     std::string Url(const std::string& path = "/tickertext/ticker.txt") const {
@@ -43,10 +41,10 @@ public:
     int Port() const { return m_port; }
     bool Stopping() const { return m_stop; }
 
-    static bool Send(int fd, const std::string& data) {
+    static bool Send(Socket fd, const std::string& data) {
         std::size_t sent = 0;
         while (sent < data.size()) {
-            ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+            long n = sockets::Send(fd, data.data() + sent, data.size() - sent);
             if (n <= 0) return false;
             sent += static_cast<std::size_t>(n);
         }
@@ -59,13 +57,12 @@ public:
     }
 
     // Waits until the client hangs up or the server stops, at most a few seconds.
-    void HoldUntilClientLeaves(int fd) const {
+    void HoldUntilClientLeaves(Socket fd) const {
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!m_stop && std::chrono::steady_clock::now() < until) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 20) > 0) {
+            if (sockets::Readable(fd, 20)) {
                 char c;
-                if (::recv(fd, &c, 1, 0) <= 0) return;
+                if (sockets::Receive(fd, &c, 1) <= 0) return;
             }
         }
     }
@@ -73,16 +70,14 @@ public:
 private:
     void Serve() {
         while (!m_stop) {
-            pollfd p{m_listen, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0) continue;
+            if (!sockets::Readable(m_listen, 20)) continue;
+            Socket fd = sockets::Accept(m_listen);
+            if (fd == sockets::kNone) continue;
             std::string request;
             char buf[1024];
             while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
-                pollfd q{fd, POLLIN, 0};
-                if (::poll(&q, 1, 2000) <= 0) break;
-                ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+                if (!sockets::Readable(fd, 2000)) break;
+                long n = sockets::Receive(fd, buf, sizeof buf);
                 if (n <= 0) break;
                 request.append(buf, static_cast<std::size_t>(n));
             }
@@ -90,12 +85,12 @@ private:
             std::size_t end = start == std::string::npos ? start : request.find(' ', start + 1);
             std::string path = end == std::string::npos ? "" : request.substr(start + 1, end - start - 1);
             m_handler(*this, fd, path);
-            ::close(fd);
+            sockets::Close(fd);
         }
     }
 
     Handler m_handler;
-    int m_listen = -1;
+    Socket m_listen = sockets::kNone;
     int m_port = 0;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;

@@ -23,7 +23,7 @@ class TickerDownloadTest : public testing::Test {
 protected:
     void SetUp() override {
         for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
-            ::unsetenv(name);
+            sockets::UnsetEnv(name);
         }
         limits.connectTimeoutMs = 2000;
         limits.totalTimeoutMs = 3000;
@@ -37,7 +37,9 @@ protected:
     }
 
     static LocalHttpServer::Handler Serve(std::string response) {
-        return [response](LocalHttpServer&, int fd, const std::string&) { LocalHttpServer::Send(fd, response); };
+        return [response](LocalHttpServer&, LocalHttpServer::Socket fd, const std::string&) {
+            LocalHttpServer::Send(fd, response);
+        };
     }
 
     DownloadLimits limits;
@@ -47,7 +49,7 @@ protected:
 
 TEST_F(TickerDownloadTest, FetchesAndParsesIntoMemoryOnly) {
     std::string path;
-    LocalHttpServer server([&](LocalHttpServer&, int fd, const std::string& p) {
+    LocalHttpServer server([&](LocalHttpServer&, LocalHttpServer::Socket fd, const std::string& p) {
         path = p;
         LocalHttpServer::Send(fd, LocalHttpServer::Response("200 OK", kGoodFile));
     });
@@ -63,7 +65,7 @@ TEST_F(TickerDownloadTest, FetchesAndParsesIntoMemoryOnly) {
 }
 
 TEST_F(TickerDownloadTest, FollowsHttpRedirect) {
-    LocalHttpServer server([](LocalHttpServer& s, int fd, const std::string& path) {
+    LocalHttpServer server([](LocalHttpServer& s, LocalHttpServer::Socket fd, const std::string& path) {
         if (path == "/moved") {
             LocalHttpServer::Send(fd, LocalHttpServer::Response("200 OK", kGoodFile));
         } else {
@@ -117,7 +119,7 @@ std::string Plain(const LocalHttpServer& s) {
     return s.Url();
 }
 
-std::string SendMegabytes(int fd, bool announceLength) {
+std::string SendMegabytes(LocalHttpServer::Socket fd, bool announceLength) {
     std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
     if (announceLength) head += "Content-Length: 10485760\r\n";
     LocalHttpServer::Send(fd, head + "\r\n");
@@ -144,51 +146,55 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TickerDownloadFailure,
     testing::Values(
         FailureCase{"NotFound",
-                    [](LocalHttpServer&, int fd, const std::string&) {
+                    [](LocalHttpServer&, LocalHttpServer::Socket fd, const std::string&) {
                         LocalHttpServer::Send(fd, LocalHttpServer::Response("404 Not Found", "no"));
                     },
                     &Plain},
         FailureCase{"TenMegabytesAnnounced",
-                    [](LocalHttpServer&, int fd, const std::string&) { SendMegabytes(fd, true); }, &Plain},
+                    [](LocalHttpServer&, LocalHttpServer::Socket fd, const std::string&) { SendMegabytes(fd, true); },
+                    &Plain},
         FailureCase{"TenMegabytesUnannounced",
-                    [](LocalHttpServer&, int fd, const std::string&) { SendMegabytes(fd, false); }, &Plain},
+                    [](LocalHttpServer&, LocalHttpServer::Socket fd, const std::string&) { SendMegabytes(fd, false); },
+                    &Plain},
         FailureCase{"ServerStalls",
-                    [](LocalHttpServer& s, int fd, const std::string&) {
+                    [](LocalHttpServer& s, LocalHttpServer::Socket fd, const std::string&) {
                         LocalHttpServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n1/1/2020 1:00\n");
                         s.HoldUntilClientLeaves(fd);
                     },
                     &Plain},
         FailureCase{"RedirectToOtherProtocol",
-                    [](LocalHttpServer&, int fd, const std::string&) {
+                    [](LocalHttpServer&, LocalHttpServer::Socket fd, const std::string&) {
                         LocalHttpServer::Send(
                             fd, LocalHttpServer::Response("302 Found", "", "Location: ftp://127.0.0.1/ticker.txt\r\n"));
                     },
                     &Plain},
         FailureCase{
-            "HttpsIsNotPlainHttp", [](LocalHttpServer& s, int fd, const std::string&) { s.HoldUntilClientLeaves(fd); },
+            "HttpsIsNotPlainHttp",
+            [](LocalHttpServer& s, LocalHttpServer::Socket fd, const std::string&) { s.HoldUntilClientLeaves(fd); },
             [](const LocalHttpServer& s) { return "https://127.0.0.1:" + std::to_string(s.Port()) + "/t.txt"; }},
-        FailureCase{"OtherProtocol", [](LocalHttpServer&, int, const std::string&) {},
+        FailureCase{"OtherProtocol", [](LocalHttpServer&, LocalHttpServer::Socket, const std::string&) {},
                     [](const LocalHttpServer&) { return std::string("file:///etc/hostname"); }},
-        FailureCase{"NoAddress", [](LocalHttpServer&, int, const std::string&) {},
+        FailureCase{"NoAddress", [](LocalHttpServer&, LocalHttpServer::Socket, const std::string&) {},
                     [](const LocalHttpServer&) { return std::string(); }}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(TickerDownload, RefusedConnectionFails) {
     int port;
     {
-        LocalHttpServer server([](LocalHttpServer&, int, const std::string&) {});
+        LocalHttpServer server([](LocalHttpServer&, LocalHttpServer::Socket, const std::string&) {});
         port = server.Port();
     }
     EXPECT_FALSE(DownloadTickerFile("http://127.0.0.1:" + std::to_string(port) + "/x", {}).has_value());
 }
 
-TEST(TickerUrl, BuildDefaultUntilOverridden) {
-    EXPECT_EQ(TickerUrl(), DefaultTickerUrl());
+TEST(TickerUrl, BuildDefaultUntilOverriddenAndNoneWhileAPlaceholder) {
+    const std::string configured = IsPlaceholderAddress(DefaultTickerUrl()) ? std::string() : DefaultTickerUrl();
+    EXPECT_EQ(TickerUrl(), configured);
     EXPECT_NE(DefaultTickerUrl().find("/tickertext/ticker.txt"), std::string::npos);
     SetTickerUrl("http://127.0.0.1:1/tickertext/ticker.txt");
     EXPECT_EQ(TickerUrl(), "http://127.0.0.1:1/tickertext/ticker.txt");
     SetTickerUrl({});
-    EXPECT_EQ(TickerUrl(), DefaultTickerUrl());
+    EXPECT_EQ(TickerUrl(), configured);
 }
 
 TEST(StatusBarTicker, SetupStoresEverythingAndClearsLastError) {

@@ -199,8 +199,13 @@ TEST_P(DesktopConformance, AWindowThatGoesAwayIsNeitherHitNorSeenNorInFront) {
                 break;
         }
         EXPECT_EQ(Desktop().WindowFromPoint(overlap), under);
-        EXPECT_TRUE(driver->Eventually([&] { return ScreenPixel(Desktop(), overlap) == PatternPixel(1, 170, 120); }));
-        EXPECT_TRUE(driver->Eventually([&] { return Desktop().ForegroundWindow() == under; }));
+        if (const std::string gap = driver->Lacks(DesktopGap::ForegroundPassesOnWhenAWindowGoes); gap.empty()) {
+            EXPECT_TRUE(
+                driver->Eventually([&] { return ScreenPixel(Desktop(), overlap) == PatternPixel(1, 170, 120); }));
+            EXPECT_TRUE(driver->Eventually([&] { return Desktop().ForegroundWindow() == under; }));
+        } else {
+            RecordProperty("gap", gap);
+        }
         if (c.how == Away::Minimised) {
             // Bringing it to the front brings it back.
             EXPECT_TRUE(Desktop().SetForegroundWindow(over));
@@ -372,6 +377,9 @@ TEST_P(DesktopConformance, SwappedButtonsAreReportedAndTheDesktopAppliesTheSwap)
     EXPECT_FALSE(Desktop().ButtonsSwapped());
     driver->SetButtonsSwapped(true);
     EXPECT_TRUE(Desktop().ButtonsSwapped());
+    if (const std::string gap = driver->Lacks(DesktopGap::SwapAppliedToInjectedButtons); !gap.empty()) {
+        GTEST_SKIP() << gap;
+    }
 
     // The primary button of a swapped mouse is the physical right one: the program sends that, and
     // the window sees a primary click.

@@ -48,6 +48,12 @@ struct ReceivedInput {
     friend bool operator==(const ReceivedInput&, const ReceivedInput&) = default;
 };
 
+// Behaviour that a test desktop may not show although the real desktop does.
+enum class DesktopGap {
+    ForegroundPassesOnWhenAWindowGoes,  // and what it uncovered is painted again
+    SwapAppliedToInjectedButtons,
+};
+
 class DesktopDriver {
 public:
     virtual ~DesktopDriver() = default;
@@ -56,7 +62,7 @@ public:
     virtual Platform& Desktop() = 0;
 
     // An ordinary top-level application window: titled, class kTestWindowClass, shown, on top of the
-    // others and active, its client area where the spec says and painted with its pattern (and
+    // others and active, its client area where the request puts it and painted with its pattern (and
     // painted again by whatever means whenever it is uncovered). 0 when it cannot be made.
     virtual WindowHandle CreateWindow(const TestWindowSpec& spec) = 0;
     // Where the client area's top-left corner is on the screen now.
@@ -78,6 +84,10 @@ public:
     // Whether the condition holds, waiting for it (up to a few seconds) where the desktop acts on
     // its own time; a desktop that acts at once asks only once.
     virtual bool Eventually(const std::function<bool()>& condition) = 0;
+
+    // Empty where the test desktop behaves like the real one; otherwise why it does not, for a
+    // failing that lies with the test desktop itself (an emulator's gap), never with the backend.
+    virtual std::string Lacks(DesktopGap) const { return {}; }
 };
 
 // How the suite gets a fresh driver for each test. `make` returns null with a reason when the
