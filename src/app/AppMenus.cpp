@@ -4,15 +4,12 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "shell/Menus.h"
+
 namespace {
 
-struct Item {
-    const char* text;  // null for a separator
-    int id;
-};
-
-void AddItems(QMenu* menu, std::initializer_list<Item> items, const CommandHandler& onCommand) {
-    for (const Item& item : items) {
+void AddItems(QMenu* menu, std::span<const MenuItem> items, const CommandHandler& onCommand) {
+    for (const MenuItem& item : items) {
         if (item.text == nullptr) {
             menu->addSeparator();
             continue;
@@ -29,18 +26,9 @@ void AddItems(QMenu* menu, std::initializer_list<Item> items, const CommandHandl
 }  // namespace
 
 void AddMainMenus(QMenuBar* bar, CommandHandler onCommand) {
-    using namespace Cmd;
-    AddItems(bar->addMenu(QStringLiteral("Options")),
-             {{"Program options", kProgramOptions}, {nullptr, 0}, {"Request a feature", kRequestFeature}}, onCommand);
-    AddItems(bar->addMenu(QStringLiteral("Rooms")), {{"Kelu", kKelu}}, onCommand);
-    AddItems(bar->addMenu(QStringLiteral("Help")),
-             {{"About Vexlo Wenzo", kAbout},
-              {nullptr, 0},
-              {"Website", kWebsite},
-              {"Instructions", kInstructions},
-              {nullptr, 0},
-              {"&Submit a bug report", kBugReport}},
-             onCommand);
+    for (const MenuColumn& column : MainMenu()) {
+        AddItems(bar->addMenu(QString::fromLatin1(column.title)), column.items, onCommand);
+    }
 }
 
 QMenuBar* BuildMainMenu(QWidget* parent, CommandHandler onCommand) {
@@ -50,10 +38,8 @@ QMenuBar* BuildMainMenu(QWidget* parent, CommandHandler onCommand) {
 }
 
 QMenu* BuildTrayMenu(QWidget* parent, CommandHandler onCommand) {
-    using namespace Cmd;
     auto* menu = new QMenu(parent);
-    AddItems(menu, {{"Restore", kTrayRestore}, {nullptr, 0}, {"Options", kTrayOptions}, {nullptr, 0}, {"Exit", kAppExit}},
-             onCommand);
+    AddItems(menu, TrayMenu(), onCommand);
     return menu;
 }
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "ui/CommandIds.h"
+#include "shell/CommandIds.h"
 
 class QAction;
 class QMenu;

@@ -10,7 +10,7 @@
 
 #include "support/SupportAddresses.h"
 #include "support/UrlOpener.h"
-#include "ui/DialogUnits.h"
+#include "ui/DialogFontUnits.h"
 #include "ui/ResourceImage.h"
 
 namespace {
@@ -38,8 +38,8 @@ QFont NoticeFont(const QFont& base) {
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Vexlo Wenzo"));
-    setFont(DialogUnits::DialogFont());
-    const DialogUnits du(font());
+    setFont(DialogFontUnits::DialogFont());
+    const DialogFontUnits du(font());
     setFixedSize(du.Size(237, 140));
     setMouseTracking(true);
 

@@ -9,133 +9,55 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 
 #include "app/AppMenus.h"
 #include "app/CAboutDlg.h"
-#include "app/MessageIds.h"
 #include "app/TickerRunner.h"
 #include "app/TickerStrip.h"
 #include "app/TrayIcon.h"
 #include "platform/Platform.h"
-#include "platform/TimerHost.h"
-#include "screen/WindowDiscovery.h"
-#include "ui/CProgramOptions.h"
-#include "settings/ProgramPaths.h"
 #include "settings/Settings.h"
-#include "ui/StartupSound.h"
+#include "shell/MainWindowLayout.h"
+#include "shell/MessageIds.h"
 #include "support/SupportAddresses.h"
 #include "support/SupportLibrary.h"
 #include "support/UrlOpener.h"
-#include "ticker/TickerDownload.h"
 #include "ui/CBitmapBtn.h"
-#include "ui/DialogUnits.h"
+#include "ui/CProgramOptions.h"
+#include "ui/DialogFontUnits.h"
 #include "ui/ResourceImage.h"
+#include "ui/StartupSound.h"
 
-namespace {
-
-// Base units of 8-point MS Sans Serif, the font the template was laid out in. No substitute face
-// has the same metrics, and a measured one would make the dialog miss its 227 × 328 skin.
-const DialogUnits& TemplateUnits() {
-    static const DialogUnits units(6, 13);
-    return units;
-}
-
-struct ButtonPlace {
-    int id;
-    QRect rect;
-};
-
-// Pixel places of the four buttons after start-up.
-constexpr ButtonPlace kButtonPlaces[] = {
-    {Cmd::kShowHint, QRect(6, 235, 107, 32)},
-    {Cmd::kPlayHint, QRect(6, 269, 107, 32)},
-    {Cmd::kAutoPlay, QRect(114, 235, 107, 32)},
-    {Cmd::kCollapse, QRect(114, 269, 107, 32)},
-};
-
-}  // namespace
+using namespace MainWindowLayout;
 
 CBaseTemplateDlg::CBaseTemplateDlg(QWidget* parent)
     : CSkinDialog(kDialogId, kSkinId, parent), m_display(this), m_hIcon(ResourceIcon(kIconId)) {
     setWindowTitle(QString::fromUtf8(kTitle));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    SetWindowSize(MapDialogSize(kTemplateSize));
+    const Size client = TemplateClientSize();
+    SetWindowSize(QSize(client.width, client.height));
 
-    ButtonById(Cmd::kShowHint)->setGeometry(MapDialogRect(kTemplateShowHint));
-    ButtonById(Cmd::kAutoPlay)->setGeometry(MapDialogRect(kTemplateAutoPlay));
-    ButtonById(Cmd::kPlayHint)->setGeometry(MapDialogRect(kTemplatePlayHint));
-    ButtonById(Cmd::kCollapse)->setGeometry(MapDialogRect(kTemplateCollapse));
-    ButtonById(Cmd::kShowHint)->setText(QStringLiteral("Show Hint"));
-    ButtonById(Cmd::kAutoPlay)->setText(QStringLiteral("AutoPlay"));
-    ButtonById(Cmd::kPlayHint)->setText(QStringLiteral("Play Hint"));
-    ButtonById(Cmd::kCollapse)->setText(QStringLiteral("Collapse"));
-
-    m_display.setGeometry(MapDialogRect(kTemplateDisplay));
     m_tickerPlace = new QWidget(this);
     m_tickerPlace->setObjectName(QStringLiteral("ticker place"));
-    m_tickerPlace->setGeometry(MapDialogRect(kTemplateTickerPlace));
     m_tickerPlace->hide();
+    for (const TemplateControl& control : kTemplateControls) {
+        QWidget* widget = ControlById(control.id);
+        widget->setGeometry(ToQRect(TemplatePlace(control.id)));
+        if (auto* button = dynamic_cast<CBitmapBtn*>(widget)) button->setText(QString::fromLatin1(control.text));
+    }
 
-    BuildRoutes();
     SetMenuBar(BuildMainMenu(this, [this](int id) { SendCommand(id); }));
 }
 
 CBaseTemplateDlg::~CBaseTemplateDlg() {
-    if (m_bInitialised) {
-        CurrentTimerHost().SetHandler({});
-        m_playControl.Stop();
-    }
-    if (MainWindowHandle != 0 && m_hOwnWindow == MainWindowHandle) {
-        CurrentPlatform().UnregisterOwnWindow(MainWindowHandle);
-        MainWindowHandle = 0;
-    }
+    ShutDown();
 }
 
-QRect CBaseTemplateDlg::MapDialogRect(const QRect& du) {
-    return TemplateUnits().Place(du);
-}
-
-QSize CBaseTemplateDlg::MapDialogSize(const QSize& du) {
-    return TemplateUnits().Size(du);
-}
-
-void CBaseTemplateDlg::BuildRoutes() {
-    m_routes.AddMessage(Msg::kInitDialog, [this](uintptr_t, intptr_t) { return intptr_t{StartUp()}; });
-    m_routes.AddMessage(Msg::kSysCommand, [this](uintptr_t w, intptr_t) { return OnSysCommand(w); });
-    m_routes.AddMessage(Msg::kPaint, [this](uintptr_t, intptr_t) { return OnPaint(), intptr_t{0}; });
-    m_routes.AddMessage(Msg::kQueryDragIcon, [this](uintptr_t, intptr_t) { return OnQueryDragIcon(); });
-    m_routes.AddMessage(Msg::kTimer,
-                        [this](uintptr_t w, intptr_t) { return OnTimer(static_cast<int>(w)), intptr_t{0}; });
-    m_routes.AddMessage(Msg::kClose, [this](uintptr_t, intptr_t) { return OnClose(), intptr_t{0}; });
-    m_routes.AddMessage(Msg::kTrayNotify, [this](uintptr_t w, intptr_t l) { return OnTrayNotify(w, l); });
-
-    m_routes.AddCommand(Cmd::kAutoPlay, [this] { OnAutoPlay(); });
-    m_routes.AddCommand(Cmd::kShowHint, [this] { OnShowHint(); });
-    m_routes.AddCommand(Cmd::kPlayHint, [this] { OnPlayHint(); });
-    m_routes.AddCommand(Cmd::kCollapse, [this] { OnCollapse(); });
-    m_routes.AddCommand(Cmd::kProgramOptions, [this] { OnProgramOptions(); });
-    m_routes.AddCommand(Cmd::kTrayOptions, [this] { OnProgramOptions(); });
-    m_routes.AddCommand(Cmd::kRequestFeature, [this] { OnRequestFeature(); });
-    m_routes.AddCommand(Cmd::kAbout, [this] { OnAbout(); });
-    m_routes.AddCommand(Cmd::kWebsite, [this] { OnWebsite(); });
-    m_routes.AddCommand(Cmd::kBugReport, [this] { OnBugReport(); });
-    m_routes.AddCommand(Cmd::kKelu, [this] { OnKelu(); });
-    m_routes.AddCommand(Cmd::kInstructions, [this] { OnInstructions(); });
-    m_routes.AddCommand(Cmd::kTrayRestore, [this] { OnTrayRestore(); });
-    m_routes.AddCommand(Cmd::kAppExit, [this] { OnAppExit(); });
-}
-
-intptr_t CBaseTemplateDlg::SendMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
-    intptr_t result = 0;
-    m_routes.Dispatch(message, wParam, lParam, result);
-    return result;
-}
-
-void CBaseTemplateDlg::SendCommand(int commandId) {
-    SendMessage(Msg::kCommand, static_cast<uintptr_t>(commandId) & 0xFFFF, 0);
+QWidget* CBaseTemplateDlg::ControlById(int id) const {
+    if (id == Ctl::kDisplay) return const_cast<WenzoDisplay*>(&m_display);
+    if (id == Ctl::kTickerPlace) return m_tickerPlace;
+    return ButtonById(id);
 }
 
 void CBaseTemplateDlg::BindCommand(QAction* action, int commandId) {
@@ -158,7 +80,7 @@ void CBaseTemplateDlg::SetMenuBar(QMenuBar* bar) {
     const QPoint shift(0, top - oldTop);
     m_display.move(m_display.pos() + shift);
     m_tickerPlace->move(m_tickerPlace->pos() + shift);
-    for (const ButtonPlace& place : kButtonPlaces) {
+    for (const ControlPlace& place : kButtonPlaces) {
         ButtonById(place.id)->move(ButtonById(place.id)->pos() + shift);
     }
     SetClientTop(top);
@@ -178,81 +100,26 @@ bool CBaseTemplateDlg::OnInitDialog() {
     return SendMessage(Msg::kInitDialog) != 0;
 }
 
-bool CBaseTemplateDlg::StartUp() {
-    CSkinDialog::OnInitDialog();
-    Step("skin");
-
+void CBaseTemplateDlg::SetWindowIcons() {
     setWindowIcon(m_hIcon);
-    Step("icons");
-
-    m_display.show();
-    Step("display");
-
-    m_hBrowseIcon = QIcon(ResourceIcon(kBrowseIconId).pixmap(16, 16));
-    m_hTestPlayIcon = QIcon(ResourceIcon(kTestPlayIconId).pixmap(16, 16));
-    Step("small icons");
-
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-    Step("seed");
-
-    LoadSettings();
-    m_display.SetAlwaysHint(AlwaysHint);
-    Step("settings");
-
-    ApplyWindowOrder(true);
-    Step("window order");
-
-    PlayStartupSound();
-    Step("sound");
-
-    m_playControl.m_bElapsedEnabled = false;
-    m_playControl.m_bReady = true;
-    Step("ready");
-
-    SetLabelText(2, QStringLiteral("Rounds: 0"), true);
-    SetLabelText(3, QStringLiteral("HiScore: 0"), true);
-    Step("labels");
-
-    m_hOwnWindow = CurrentPlatform().RegisterOwnWindow(static_cast<uintptr_t>(winId()), kWindowClass, kTitle);
-    MainWindowHandle = m_hOwnWindow;
-    Step("window handle");
-    FillTrayIconData();
-    Step("tray record");
-
-    LayOutControls();
-    Step("layout");
-    AdjustForScreenDensity();
-    Step("density");
-
-    for (std::string keyword : StatusBarTicker::DefaultKeywords()) {
-        m_tickerKeywords.push_back(std::move(keyword));
-    }
-    Step("ticker keywords");
-    // Holding Ctrl while the program starts switches the news off for the run; without a news
-    // address there is nothing to fetch, and no connection is made at all.
-    const std::string newsUrl = TickerUrl();
-    const auto ctrlDown = [] { return (CurrentPlatform().AsyncKeyState(VirtualKey::kControl) & 0x8000) != 0; };
-    if (!newsUrl.empty() && !ctrlDown()) {
-        m_ticker->Setup(MainWindowHandle, Ctl::kTickerPlace, newsUrl, m_tickerKeywords,
-                        StatusBarTicker::kTextColour, StatusBarTicker::kBackgroundColour);
-        Step("ticker set-up");
-    }
-    if (!newsUrl.empty() && !ctrlDown()) {
-        StartTickerThread();
-        Step("ticker thread");
-    }
-
-    TimerHost& timers = CurrentTimerHost();
-    timers.SetHandler([this](int id) { SendMessage(Msg::kTimer, static_cast<uintptr_t>(id), 0); });
-    m_bInitialised = true;
-    m_playControl.Start();
-    Step("timers");
-    return true;
 }
 
-void CBaseTemplateDlg::ApplyWindowOrder(bool bringToFront) {
+void CBaseTemplateDlg::AttachDisplay() {
+    m_display.show();
+}
+
+void CBaseTemplateDlg::LoadSmallIcons() {
+    m_hBrowseIcon = QIcon(ResourceIcon(kBrowseIconId).pixmap(16, 16));
+    m_hTestPlayIcon = QIcon(ResourceIcon(kTestPlayIconId).pixmap(16, 16));
+}
+
+void CBaseTemplateDlg::DisplaySetAlwaysHint(bool on) {
+    m_display.SetAlwaysHint(on);
+}
+
+void CBaseTemplateDlg::SetWindowOrder(bool topmost, bool bringToFront) {
     Qt::WindowFlags flags = windowFlags();
-    flags.setFlag(Qt::WindowStaysOnTopHint, AlwaysOnTop);
+    flags.setFlag(Qt::WindowStaysOnTopHint, topmost);
     if (QWindow* window = windowHandle()) {
         // Changing the flags of a created widget would hide it and make a new native window.
         overrideWindowFlags(flags);
@@ -260,49 +127,73 @@ void CBaseTemplateDlg::ApplyWindowOrder(bool bringToFront) {
     } else {
         setWindowFlags(flags);
     }
-    if (AlwaysOnTop && bringToFront) {
+    if (bringToFront) {
         raise();
         activateWindow();
     }
 }
 
-void CBaseTemplateDlg::PlayStartupSound() {
-    if (::PlayStartupSound()) {
-        m_startupSoundPath = ::StartupSoundPath();
-    }
+bool CBaseTemplateDlg::PlaySoundFile(const std::string& path) {
+    return PlaySound(path);
 }
 
-void CBaseTemplateDlg::LayOutControls() {
+uintptr_t CBaseTemplateDlg::NativeWindowId() {
+    return static_cast<uintptr_t>(winId());
+}
+
+Size CBaseTemplateDlg::ClientSize() const {
     const QRect client = ClientRect();
-    const int w = client.width();
-    const int h = client.height();
-    m_tickerPlace->setGeometry(w - 75, client.top() + h - 17, 71, 14);
-    for (const ButtonPlace& place : kButtonPlaces) {
-        ButtonById(place.id)->setGeometry(place.rect.translated(client.topLeft()));
-        ButtonById(place.id)->update();
+    return {client.width(), client.height()};
+}
+
+Rect CBaseTemplateDlg::ControlRect(int id) const {
+    const QRect rect = ControlById(id)->geometry().translated(0, -ClientTop());
+    return RectAt(rect.x(), rect.y(), rect.width(), rect.height());
+}
+
+void CBaseTemplateDlg::PlaceControl(int id, const Rect& rect, bool repaint) {
+    QWidget* control = ControlById(id);
+    control->setGeometry(ToQRect(rect).translated(0, ClientTop()));
+    if (repaint) {
+        control->update();
     }
 }
 
-void CBaseTemplateDlg::AdjustForScreenDensity() {
-    const Size density = CurrentPlatform().ScreenDensity();
-    const int d = (density.width + density.height) / 2;
-    if (d <= 96) {
-        return;
+void CBaseTemplateDlg::ShowControl(int id, bool show) {
+    ControlById(id)->setVisible(show);
+}
+
+void CBaseTemplateDlg::EnableControl(int id, bool enable) {
+    ControlById(id)->setEnabled(enable);
+}
+
+void CBaseTemplateDlg::SetControlText(int id, const std::string& text) {
+    if (auto* button = dynamic_cast<CBitmapBtn*>(ControlById(id))) {
+        button->setText(QString::fromStdString(text));
     }
-    const QSize skin = Skin().size();
-    m_display.setGeometry(QRect(8, 11, 220, 180).translated(ClientRect().topLeft()));
-    m_display.update();
-    const double factor = d > 144 ? 1.39 : d > 120 ? 1.21 : 1.18;
-    const QSize outer(static_cast<int>(skin.width() * 1.03), static_cast<int>(skin.height() * factor));
-    SetWindowSize(outer - (OuterSize() - size()));
 }
 
 void CBaseTemplateDlg::SetWindowSize(QSize size) {
     setFixedSize(size);
 }
 
-QSize CBaseTemplateDlg::OuterSize() const {
-    return frameGeometry().size();
+Size CBaseTemplateDlg::OuterSize() const {
+    const QSize outer = frameGeometry().size();
+    return {outer.width(), outer.height()};
+}
+
+void CBaseTemplateDlg::SetOuterSize(Size outer) {
+    // Qt sizes the window without its frame.
+    const Size now = OuterSize();
+    SetWindowSize(QSize(outer.width, outer.height) - (QSize(now.width, now.height) - size()));
+}
+
+void CBaseTemplateDlg::RepaintWindow() {
+    update();
+}
+
+void CBaseTemplateDlg::EndMainDialog() {
+    reject();
 }
 
 // --- messages ---
@@ -311,12 +202,9 @@ void CBaseTemplateDlg::OnCommand(int commandId) {
     SendCommand(commandId);
 }
 
-intptr_t CBaseTemplateDlg::OnSysCommand(uintptr_t command) {
+intptr_t CBaseTemplateDlg::DefaultSysCommand(uintptr_t command) {
     switch (command & 0xFFF0) {
         case SysCmd::kMinimize:
-            if (MinimizeToTray) {
-                CurrentTimerHost().SetTimer(PlayControl::kTrayTimer, 100);
-            }
             if (!isMinimized()) {
                 showMinimized();
             }
@@ -359,14 +247,6 @@ intptr_t CBaseTemplateDlg::OnQueryDragIcon() const {
     return static_cast<intptr_t>(m_hIcon.cacheKey());
 }
 
-void CBaseTemplateDlg::OnTimer(int id) {
-    if (id == PlayControl::kTrayTimer) {
-        OnTrayTimer();
-    } else if (id > PlayControl::kTrayTimer && id <= PlayControl::kLastTimer) {
-        OnPlayTimer(id);
-    }
-}
-
 void CBaseTemplateDlg::keyPressEvent(QKeyEvent* event) {
     // Enter presses the default button, Show Hint; Escape ends the dialog as QDialog does.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -381,11 +261,6 @@ void CBaseTemplateDlg::keyPressEvent(QKeyEvent* event) {
 void CBaseTemplateDlg::closeEvent(QCloseEvent* event) {
     SendMessage(Msg::kClose);
     event->accept();
-}
-
-void CBaseTemplateDlg::OnClose() {
-    RemoveTrayIcon();
-    reject();
 }
 
 void CBaseTemplateDlg::changeEvent(QEvent* event) {
@@ -404,42 +279,9 @@ intptr_t CBaseTemplateDlg::OnTrayNotify(uintptr_t wParam, intptr_t lParam) {
 
 // --- commands ---
 
-void CBaseTemplateDlg::OnAutoPlay() { m_playControl.OnAutoPlay(); }
-void CBaseTemplateDlg::OnShowHint() { m_playControl.OnShowHint(); }
-void CBaseTemplateDlg::OnPlayHint() { m_playControl.OnPlayHint(); }
-
-void CBaseTemplateDlg::OnCollapse() {
-    m_nCollapseOffset = kCollapseOffset;
-    const int shift = m_bExpanded ? -kCollapseOffset : kCollapseOffset;
-    m_display.setVisible(!m_bExpanded);
-    for (const ButtonPlace& place : kButtonPlaces) {
-        CBitmapBtn* button = ButtonById(place.id);
-        button->move(button->pos() + QPoint(0, shift));
-        button->update();
-    }
-    SetWindowSize(QSize(width(), height() + shift));
-    CBitmapBtn* showHint = ButtonById(Cmd::kShowHint);
-    CBitmapBtn* collapse = ButtonById(Cmd::kCollapse);
-    if (m_bExpanded) {
-        showHint->setEnabled(false);
-        collapse->setText(QStringLiteral("Expand"));
-        m_bExpanded = false;
-    } else {
-        // The STOP face is up exactly while auto-play runs.
-        showHint->setEnabled(!m_bAutoPlayFace);
-        collapse->setText(QStringLiteral("Collapse"));
-        m_bExpanded = true;
-    }
-    SetCollapseButton(m_bExpanded);
-    update();
-}
-
-void CBaseTemplateDlg::OnProgramOptions() {
-    if (RunOptionsDialog()) {
-        LoadSettings();
-        m_display.SetAlwaysHint(AlwaysHint);
-        ApplyWindowOrder(false);
-    }
+bool CBaseTemplateDlg::RunOptionsDialog() {
+    CProgramOptions options(this);
+    return options.exec() == QDialog::Accepted;
 }
 
 void CBaseTemplateDlg::OnRequestFeature() {
@@ -466,24 +308,12 @@ void CBaseTemplateDlg::OnTrayRestore() {
     }
 }
 
-void CBaseTemplateDlg::OnAppExit() {
-    SendMessage(Msg::kClose);
-}
+// --- the tray and the news ---
 
-// --- work of other modules ---
-
-void CBaseTemplateDlg::OnPlayTimer(int id) { m_playControl.OnTimer(id); }
-
-void CBaseTemplateDlg::OnTrayTimer() {
-    CurrentTimerHost().KillTimer(PlayControl::kTrayTimer);
+void CBaseTemplateDlg::HideIntoTray() {
     if (m_tray) {
         m_tray->MinimizeToTray();
     }
-}
-
-bool CBaseTemplateDlg::RunOptionsDialog() {
-    CProgramOptions options(this);
-    return options.exec() == QDialog::Accepted;
 }
 
 void CBaseTemplateDlg::FillTrayIconData() {
@@ -501,7 +331,7 @@ void CBaseTemplateDlg::RemoveTrayIcon() {
 }
 
 void CBaseTemplateDlg::StartTickerThread() {
-    (new TickerRunner(this, TickerPlace().geometry(), m_ticker))->Start();
+    (new TickerRunner(this, TickerPlace().geometry(), SharedTicker()))->Start();
 }
 
 // --- MainDialogView ---
@@ -515,7 +345,6 @@ bool CBaseTemplateDlg::SetLabelText(int slot, const std::string& text, bool inva
 }
 
 void CBaseTemplateDlg::SetAutoPlayButton(bool on) {
-    m_bAutoPlayFace = on;
     CSkinDialog::SetAutoPlayButton(on);
 }
 
@@ -540,10 +369,10 @@ QImage ToImage(const Bitmap& bitmap) {
 void CBaseTemplateDlg::DisplaySetBoard(const std::string& snapshotText) {
     // The display draws the game screen's pictures; hand over the ones that are new.
     m_display.SetPlayfieldRect(PlayfieldRect.x1, PlayfieldRect.y1, PlayfieldRect.x2, PlayfieldRect.y2);
-    if (m_screen.BoardPictureCount() != m_nShownBoardPicture && m_screen.BoardPicture()) {
-        m_nShownBoardPicture = m_screen.BoardPictureCount();
+    if (Screen().BoardPictureCount() != m_nShownBoardPicture && Screen().BoardPicture()) {
+        m_nShownBoardPicture = Screen().BoardPictureCount();
         // Most reads of a board in play find it as it was; only a changed one is converted and drawn.
-        const Bitmap& picture = *m_screen.BoardPicture();
+        const Bitmap& picture = *Screen().BoardPicture();
         if (!SamePixels(picture, m_shownBoardPixels)) {
             m_shownBoardPixels = picture;
             m_display.SetBoardPicture(ToImage(picture));

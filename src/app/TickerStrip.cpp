@@ -51,7 +51,7 @@ QString TickerStrip::Build(int counter) const {
 
 void TickerStrip::Start() {
     m_nCounter = 0;
-    m_nScroll = 0;
+    m_scroll.Reset();
     m_text = Build(0);
     if (!m_text.isEmpty()) {
         show();
@@ -64,33 +64,23 @@ void TickerStrip::Start() {
 void TickerStrip::ScrollStep() {
     if (isHidden() || m_bEnded) return;
     const QString text = m_text;
-    const int length = static_cast<int>(text.size());
     const int fits = m_fit(text, width());
     m_shownText = text;
-    m_shownScrolls = fits < length;
-    if (m_shownScrolls) {
-        // A rebuild may have left the position beyond a shorter text: start again from its beginning.
-        if (m_nScroll >= length) m_nScroll = 0;
-        m_shownFrom = m_nScroll;
-        m_shownWraps = length - m_nScroll < fits;
-        // Only what shows is cut out, so a long text costs what a short one does.
-        m_visible = text.mid(m_nScroll, fits + 1);
-        if (m_shownWraps) {
-            m_visible += QStringLiteral(" ... ");
-            m_visible += QStringView(text).left(fits + 1);
-            m_visible.truncate(fits + 1);
-        }
-        if (++m_nScroll >= length) m_nScroll = 0;
-    } else {
-        m_visible = text;
+    m_shownFrame = m_scroll.Step(static_cast<int>(text.size()), fits);
+    // Only what shows is cut out (the characters that fit and the one cut by the edge), so a long
+    // text costs what a short one does.
+    m_visible = text.mid(m_shownFrame.start, fits + 1);
+    if (m_shownFrame.wrap) {
+        m_visible += QString::fromLatin1(TickerScroll::kSeparator);
+        m_visible += QStringView(text).left(fits + 1);
+        m_visible.truncate(fits + 1);
     }
     update();
 }
 
 QString TickerStrip::Shown() const {
-    if (!m_shownScrolls) return m_shownText;
-    QString tail = m_shownText.mid(m_shownFrom);
-    if (m_shownWraps) tail += QStringLiteral(" ... ") + m_shownText;
+    QString tail = m_shownText.mid(m_shownFrame.start);
+    if (m_shownFrame.wrap) tail += QString::fromLatin1(TickerScroll::kSeparator) + m_shownText;
     return tail;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "shell/TickerScroll.h"
 #include "ticker/StatusBarTicker.h"
 #include "ticker/TickerRecord.h"
 
@@ -40,7 +41,7 @@ public:
     // The part of it that is laid out and drawn: the characters that fit and the one cut by the
     // edge, however long the text is.
     const QString& Visible() const { return m_visible; }
-    int ScrollPosition() const { return m_nScroll; }
+    int ScrollPosition() const { return m_scroll.Position(); }
     int RebuildCounter() const { return m_nCounter; }
     bool IsEnded() const { return m_bEnded; }
     bool TimersRunning() const { return m_scrollTimer.isActive() && m_rebuildTimer.isActive(); }
@@ -61,13 +62,11 @@ private:
     QColor m_crText;
     QColor m_crBackground;
     QString m_text;
-    QString m_shownText;  // m_text at the last scroll step
-    int m_shownFrom = 0;  // its scroll position then
-    bool m_shownWraps = false;
-    bool m_shownScrolls = false;
+    QString m_shownText;               // m_text at the last scroll step
+    TickerScroll::Frame m_shownFrame;  // and the part of it shown then
     QString m_visible;
     int m_nCounter = 0;
-    int m_nScroll = 0;
+    TickerScroll m_scroll;
     bool m_bEnded = false;
     QBasicTimer m_scrollTimer;
     QBasicTimer m_rebuildTimer;

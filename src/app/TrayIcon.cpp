@@ -23,43 +23,38 @@ TrayIcon::~TrayIcon() {
     delete m_menu;
 }
 
-bool TrayIcon::MinimizeToTray() {
-    if (!m_data.owner || !m_available || !m_available()) return false;
-    m_data.owner->hide();
+bool TrayIcon::IsTrayAvailable() const {
+    return m_data.owner && m_available && m_available();
+}
+
+void TrayIcon::ShowIcon() {
     m_icon->show();
-    m_bShown = true;
-    return true;
 }
 
-long TrayIcon::Notify(std::uintptr_t wParam, std::uintptr_t lParam) {
-    if (wParam != m_data.iconId) return 0;
-    switch (lParam) {
-        case kContextMenu:
-        case kRightButtonDown:
-            ShowMenu();
-            break;
-        case kLeftDoubleClick:
-            if (m_data.owner) {
-                m_data.owner->showNormal();
-                Remove();
-                m_data.owner->raise();
-                m_data.owner->activateWindow();
-            }
-            break;
-        default:
-            break;
-    }
-    return 0;
-}
-
-void TrayIcon::Restore() {
-    if (m_data.owner) m_data.owner->showNormal();
-    Remove();
-}
-
-void TrayIcon::Remove() {
+void TrayIcon::HideIcon() {
     m_icon->hide();
-    m_bShown = false;
+}
+
+void TrayIcon::HideOwner() {
+    if (m_data.owner) m_data.owner->hide();
+}
+
+void TrayIcon::RestoreOwner() {
+    if (m_data.owner) m_data.owner->showNormal();
+}
+
+void TrayIcon::BringOwnerToFront() {
+    // A hidden window cannot come to the front; the menu then opens on its own.
+    if (m_data.owner && m_data.owner->isVisible()) {
+        m_data.owner->raise();
+        m_data.owner->activateWindow();
+    }
+}
+
+void TrayIcon::ShowMenuAtCursor() {
+    const QPoint cursor = m_cursor();
+    m_menu->adjustSize();
+    m_menu->popup(PopupTopLeft(cursor, m_menu->sizeHint()));
 }
 
 QPoint TrayIcon::PopupTopLeft(QPoint cursor, QSize menuSize) {
@@ -77,14 +72,4 @@ void TrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
         default:
             break;
     }
-}
-
-void TrayIcon::ShowMenu() {
-    const QPoint cursor = m_cursor();
-    if (m_data.owner && m_data.owner->isVisible()) {
-        m_data.owner->raise();
-        m_data.owner->activateWindow();
-    }
-    m_menu->adjustSize();
-    m_menu->popup(PopupTopLeft(cursor, m_menu->sizeHint()));
 }

@@ -4,17 +4,19 @@
 #include <QString>
 #include <QWidget>
 
+#include "shell/TrayIconLogic.h"
+
 // The one notification-area icon record of the process, filled at start-up; the icon itself is
 // added only while the main window hides in the tray.
 struct TrayIconData {
-    static constexpr unsigned kNifMessage = 0x1;
-    static constexpr unsigned kNifIcon = 0x2;
-    static constexpr unsigned kNifTip = 0x4;
+    static constexpr unsigned kNifMessage = TrayIconLogic::kNifMessage;
+    static constexpr unsigned kNifIcon = TrayIconLogic::kNifIcon;
+    static constexpr unsigned kNifTip = TrayIconLogic::kNifTip;
 
     QPointer<QWidget> owner;  // the main window
-    unsigned iconId = 1;
-    unsigned validParts = kNifMessage | kNifIcon | kNifTip;
-    unsigned callbackMessage = 1049;  // WM_TRAYNOTIFY, WM_USER + 25
-    int iconResource = 128;
-    QString tip = QStringLiteral("Vexlo Wenzo");
+    unsigned iconId = TrayIconLogic::kIconId;
+    unsigned validParts = TrayIconLogic::kValidParts;
+    unsigned callbackMessage = TrayIconLogic::WM_TRAYNOTIFY;
+    int iconResource = TrayIconLogic::kIconResource;
+    QString tip = QString::fromLatin1(TrayIconLogic::kTip);
 };

@@ -5,11 +5,12 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Platform.h"
-#include "recog/TextRecog.h"
-#include "pixels/BmpFile.h"
+#include "cli/PngFile.h"
+#include "cli/ScreenshotFile.h"
 #include "pixels/Capture.h"
 #include "pixels/Rgb.h"
+#include "platform/Platform.h"
+#include "recog/TextRecog.h"
 
 namespace {
 
@@ -79,12 +80,14 @@ int Usage(std::ostream& err, const std::string& problem) {
 }  // namespace
 
 void PrintGlyphsUsage(std::ostream& out) {
-    out << "Usage: wenzo-cli glyphs IMAGE.bmp --set ID --rect L,T,R,B [--colour RRGGBB] [--background RRGGBB]\n"
+    out << "Usage: wenzo-cli glyphs IMAGE --set ID --rect L,T,R,B [--colour RRGGBB] [--background RRGGBB]\n"
            "                        [--tolerance N] [--dump-dir DIR]\n"
-           "Reads the rectangle (inclusive, in image pixels) with glyph set ID (2001, 2002, 2003; 0 knows no\n"
-           "glyph) and dumps every glyph the set does not know: a BMP file each, and one log line each, printed\n"
-           "here, whose signature with its final -1 replaced by a character code is a ready glyph-table entry.\n"
-           "Defaults: --colour 12486A (the counters' ink), --background FFFFFF, --tolerance 25, dumps beside\n"
+           "Reads the rectangle (inclusive, in image pixels) of a BMP or PNG screenshot with glyph set ID\n"
+           "(2001, 2002, 2003; 0 knows no glyph) and dumps every glyph the set does not know: a BMP file\n"
+           "each, and one log line each, printed here, whose signature with its final -1 replaced by a\n"
+           "character code is a ready glyph-table entry.\n"
+        << (PngSupported() ? "" : "This build reads no PNG files: save the screenshot as BMP.\n")
+        << "Defaults: --colour 12486A (the counters' ink), --background FFFFFF, --tolerance 25, dumps beside\n"
            "the program (its path cut before the last capital R, then unknown/).\n";
 }
 
@@ -137,7 +140,7 @@ int RunGlyphsCommand(const std::vector<std::string>& args, std::istream&, std::o
     }
 
     std::string problem;
-    BitmapPtr image = ReadBmpFile(imagePath, &problem);
+    BitmapPtr image = ReadScreenshotFile(imagePath, &problem);
     if (!image) {
         err << "wenzo-cli glyphs: cannot read " << imagePath << (problem.empty() ? "" : ": " + problem) << '\n';
         return 1;

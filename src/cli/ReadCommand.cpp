@@ -10,12 +10,14 @@
 #include <string>
 #include <system_error>
 
+#include "cli/PngFile.h"
+#include "cli/ScreenshotFile.h"
 #include "engine/BoardState.h"
 #include "engine/Engine.h"
 #include "engine/SnapshotText.h"
 #include "engine/SolverRun.h"
-#include "platform/sim/SimDesktop.h"
 #include "pixels/BmpFile.h"
+#include "platform/sim/SimDesktop.h"
 #include "screen/GameScreen.h"
 
 namespace {
@@ -220,12 +222,14 @@ bool SameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 void PrintReadUsage(std::ostream& out) {
-    out << "Usage: wenzo-cli read IMAGE.bmp [--annotate OUT.bmp]\n"
-           "Treats the screenshot as the whole screen shown in one browser window, finds the game\n"
-           "area and reads it as the companion does. Prints a board text that 'wenzo-cli solve'\n"
-           "reads back: the anchor, the snapshot text, the row shift, the launcher kind and the\n"
-           "12 x 9 grid ('.' empty, 1-9 the kind), then the best shot or the button to press.\n"
-           "  --annotate OUT.bmp   also write a copy of the image with the anchor (magenta cross), the\n"
+    out << "Usage: wenzo-cli read IMAGE [--annotate OUT.bmp]\n"
+           "Treats the screenshot (a BMP or PNG file) as the whole screen shown in one browser window,\n"
+           "finds the game area and reads it as the companion does. Prints a board text that\n"
+           "'wenzo-cli solve' reads back: the anchor, the snapshot text, the row shift, the launcher\n"
+           "kind and the 12 x 9 grid ('.' empty, 1-9 the kind), then the best shot or the button to\n"
+           "press.\n"
+        << (PngSupported() ? "" : "This build reads no PNG files: save the screenshot as BMP.\n")
+        << "  --annotate OUT.bmp   also write a copy of the image with the anchor (magenta cross), the\n"
            "                       marker regions, the playfield, the read pieces and the aim point\n"
            "                       (red) drawn on it\n"
            "Exit status: 0 read, 2 bad usage, unreadable image or no game in it.\n";
@@ -267,10 +271,9 @@ int RunReadCommand(const std::vector<std::string>& args, std::istream& in, std::
     }
 
     std::string why;
-    const BitmapPtr picture = ReadBmpFile(*image, &why);
+    const BitmapPtr picture = ReadScreenshotFile(*image, &why);
     if (!picture) {
-        err << "wenzo-cli read: '" << *image << "' is not a readable BMP file" << (why.empty() ? "" : ": ") << why
-            << '\n';
+        err << "wenzo-cli read: cannot read the image '" << *image << "'" << (why.empty() ? "" : ": ") << why << '\n';
         return 2;
     }
 

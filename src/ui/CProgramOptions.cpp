@@ -12,12 +12,10 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "settings/CConfig.h"
 #include "settings/ProgramPaths.h"
-#include "settings/Settings.h"
-#include "ui/StartupSound.h"
-#include "ui/DialogUnits.h"
+#include "ui/DialogFontUnits.h"
 #include "ui/ResourceImage.h"
+#include "ui/StartupSound.h"
 
 namespace {
 
@@ -36,9 +34,9 @@ CProgramOptions::CProgramOptions(QWidget* parent)
     : QDialog(parent), m_chooser(DefaultChooser), m_player([](const std::string& path) { PlaySound(path); }) {
     // Caption and modal frame, no system menu: the dialog closes by its buttons or Escape.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(QStringLiteral("Program options"));
-    setFont(DialogUnits::DialogFont());
-    const DialogUnits du(font());
+    setWindowTitle(QString::fromLatin1(kTitle));
+    setFont(DialogFontUnits::DialogFont());
+    const DialogFontUnits du(font());
     setFixedSize(du.Size(214, 151));
     // Captions sit on the frame line, as the layout's dialog units expect; styles that put the
     // caption above the frame would run the frame through the first row of controls.
@@ -55,9 +53,7 @@ CProgramOptions::CProgramOptions(QWidget* parent)
     Add(IDC_PLAY_AGAIN, new QCheckBox(QStringLiteral("Always play again"), this), 99, 18, 79, 10);
     Add(0, new QLabel(QStringLiteral("Play Time"), this), 100, 33, 33, 10);
     auto* list = Add(IDC_PLAY_TIME, new QComboBox(this), 139, 31, 57, 12);
-    list->addItems({QStringLiteral("1 hour"), QStringLiteral("2 hour"), QStringLiteral("4 hour"),
-                    QStringLiteral("8 hour"), QStringLiteral("16 hour"), QStringLiteral("24 hour"),
-                    QStringLiteral("Never Stop")});
+    for (const char* item : kPlayTimeItems) list->addItem(QString::fromLatin1(item));
     list->setMaxVisibleItems(7);
     Add(0, new QGroupBox(QStringLiteral("Sound"), this), 7, 52, 198, 39);
     Add(IDC_SOUND, new QCheckBox(QStringLiteral("Play sound on startup"), this), 18, 61, 88, 10);
@@ -90,7 +86,7 @@ CProgramOptions::CProgramOptions(QWidget* parent)
 
 template <class T>
 T* CProgramOptions::Add(int id, T* control, int x, int y, int width, int height) {
-    const DialogUnits du(font());
+    const DialogFontUnits du(font());
     QRect rect = du.Rect(x, y, width, height);
     // A caption a little wider than its cell in this font still shows whole.
     if (auto* label = qobject_cast<QLabel*>(control)) {
@@ -104,13 +100,9 @@ T* CProgramOptions::Add(int id, T* control, int x, int y, int width, int height)
     return control;
 }
 
-QString CProgramOptions::SpeedLabel(int position) {
-    return QStringLiteral("Play Speed        %1").arg(position);
-}
-
 void CProgramOptions::OnInitDialog() {
     auto* slider = ControlAs<QSlider>(IDC_SPEED);
-    slider->setRange(1, 10);
+    slider->setRange(kSpeedMin, kSpeedMax);
     slider->setTickInterval(1);
     slider->setTickPosition(QSlider::TicksBothSides);
     slider->setPageStep(1);
@@ -119,114 +111,60 @@ void CProgramOptions::OnInitDialog() {
     ControlAs<QPushButton>(IDC_TEST_SOUND)->setIcon(ResourceIcon(133));
     ControlAs<QPushButton>(IDC_BROWSE)->setIconSize(QSize(16, 16));
     ControlAs<QPushButton>(IDC_TEST_SOUND)->setIconSize(QSize(16, 16));
-
-    m_nOnTop = AlwaysOnTop ? 1 : 0;
-    m_nHint = AlwaysHint ? 1 : 0;
-    m_nTray = MinimizeToTray ? 1 : 0;
-    m_nPlayAgain = AlwaysPlayAgain ? 1 : 0;
-    m_nSound = PlaySoundOnStart2 ? 1 : 0;
-    ControlAs<QComboBox>(IDC_PLAY_TIME)->setCurrentIndex(PlayTime >= 0 && PlayTime <= kPlayTimeNeverStop ? PlayTime : -1);
-    m_strSoundFile = QString::fromStdString(SoundFile);
-    slider->setValue(PlaySpeed >= 1 && PlaySpeed <= 10 ? PlaySpeed : 2);
-    UpdateSpeedLabel();
-    DoDataExchange(false);
-    OnSoundEnabling();
-    OnPlayAgainRule();
+    StartOptions();
 }
 
-void CProgramOptions::DoDataExchange(bool saveAndValidate) {
-    struct Check {
-        int id;
-        int* state;
-    };
-    const Check checks[] = {{IDC_ON_TOP, &m_nOnTop},
-                            {IDC_HINT, &m_nHint},
-                            {IDC_TRAY, &m_nTray},
-                            {IDC_PLAY_AGAIN, &m_nPlayAgain},
-                            {IDC_SOUND, &m_nSound}};
-    auto* edit = ControlAs<QLineEdit>(IDC_SOUND_FILE);
-    for (const Check& check : checks) {
-        auto* box = ControlAs<QCheckBox>(check.id);
-        if (saveAndValidate) {
-            *check.state = box->isChecked() ? 1 : 0;
-        } else {
-            box->setChecked(*check.state != 0);
-        }
-    }
-    if (saveAndValidate) {
-        m_strSoundFile = edit->text();
+void CProgramOptions::ExchangeCheck(int id, int& state, bool save) {
+    auto* box = ControlAs<QCheckBox>(id);
+    if (save) {
+        state = box->isChecked() ? 1 : 0;
     } else {
-        edit->setText(m_strSoundFile);
+        box->setChecked(state != 0);
     }
 }
 
-void CProgramOptions::UpdateSpeedLabel() {
-    ControlAs<QGroupBox>(IDC_SPEED_LABEL)->setTitle(SpeedLabel(ControlAs<QSlider>(IDC_SPEED)->value()));
+void CProgramOptions::ExchangeText(int id, std::string& text, bool save) {
+    auto* edit = ControlAs<QLineEdit>(id);
+    if (save) {
+        text = edit->text().toStdString();
+    } else {
+        edit->setText(QString::fromStdString(text));
+    }
 }
 
-void CProgramOptions::OnSoundEnabling() {
-    DoDataExchange(true);
-    for (int id : {IDC_SOUND_FILE, IDC_TEST_SOUND, IDC_BROWSE}) Control(id)->setEnabled(m_nSound == 1);
+int CProgramOptions::SliderPosition() const {
+    return ControlAs<QSlider>(IDC_SPEED)->value();
 }
 
-void CProgramOptions::OnPlayAgainRule() {
-    const int before = m_nPlayAgain;
-    DoDataExchange(true);
-    auto* list = ControlAs<QComboBox>(IDC_PLAY_TIME);
-    list->setEnabled(m_nPlayAgain != 0);
-    if (before != 0 && m_nPlayAgain == 0) list->setCurrentIndex(kPlayTimeNeverStop);
+void CProgramOptions::SetSliderPosition(int position) {
+    ControlAs<QSlider>(IDC_SPEED)->setValue(position);
 }
 
-void CProgramOptions::OnPlayTimeRule() {
-    DoDataExchange(true);
-    m_nPlayAgain = 1;
-    DoDataExchange(false);
+int CProgramOptions::ListSelection() const {
+    return ControlAs<QComboBox>(IDC_PLAY_TIME)->currentIndex();
 }
 
-void CProgramOptions::OnTestSound() {
-    DoDataExchange(true);
-    if (m_strSoundFile.isEmpty() || !m_player) return;
-    m_player(FindSoundFile(m_strSoundFile.toStdString()));
+void CProgramOptions::SelectListItem(int index) {
+    ControlAs<QComboBox>(IDC_PLAY_TIME)->setCurrentIndex(index);
 }
 
-void CProgramOptions::OnBrowse() {
-    if (!m_chooser) return;
-    DoDataExchange(true);
-    const QString chosen = m_chooser(this, m_strSoundFile);
-    if (chosen.isEmpty()) return;
-    m_strSoundFile = QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath());
-    ControlAs<QLineEdit>(IDC_SOUND_FILE)->setText(m_strSoundFile);
+void CProgramOptions::EnableOptionControl(int id, bool enable) {
+    Control(id)->setEnabled(enable);
 }
 
-void CProgramOptions::OnDefaults() {
-    m_nHint = 1;
-    m_nTray = 0;
-    m_nOnTop = 1;
-    m_nPlayAgain = 1;
-    ControlAs<QComboBox>(IDC_PLAY_TIME)->setCurrentIndex(kPlayTimeNeverStop);
-    m_nSound = 0;
-    m_strSoundFile = QStringLiteral("Zolvane.wav");
-    ControlAs<QSlider>(IDC_SPEED)->setValue(2);
-    UpdateSpeedLabel();
-    DoDataExchange(false);
-    OnSoundEnabling();
-    OnPlayAgainRule();
+void CProgramOptions::SetSpeedLabel(const std::string& text) {
+    ControlAs<QGroupBox>(IDC_SPEED_LABEL)->setTitle(QString::fromStdString(text));
 }
 
-bool CProgramOptions::SaveSettings() {
-    DoDataExchange(true);
-    const CConfig config;
-    bool ok = true;
-    ok &= config.WriteInt("SPEED", "PlaySpeed:", ControlAs<QSlider>(IDC_SPEED)->value());
-    ok &= config.WriteInt("GENERAL", "AlwaysHint:", m_nHint);
-    ok &= config.WriteInt("GENERAL", "MinimizeToTray:", m_nTray);
-    ok &= config.WriteInt("GENERAL", "AlwaysOnTop:", m_nOnTop);
-    ok &= config.WriteInt("AUTO-PLAY", "AlwaysPlayAgain:", m_nPlayAgain);
-    ok &= config.WriteInt("AUTO-PLAY", "PlayTime:", ControlAs<QComboBox>(IDC_PLAY_TIME)->currentIndex());
-    ok &= config.WriteInt("SOUND", "PlaySoundOnStart2:", m_nSound);
-    ok &= config.WriteString("SOUND", "SoundFile:", m_strSoundFile.toStdString());
-    if (!ok) ReportSaveFailure(QString::fromStdString(config.Path()));
-    return ok;
+std::string CProgramOptions::ChooseSoundFile(const std::string& current) {
+    if (!m_chooser) return {};
+    const QString chosen = m_chooser(this, QString::fromStdString(current));
+    if (chosen.isEmpty()) return {};
+    return QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath()).toStdString();
+}
+
+void CProgramOptions::PlayOptionsSound(const std::string& path) {
+    if (m_player) m_player(path);
 }
 
 void CProgramOptions::accept() {
@@ -234,12 +172,12 @@ void CProgramOptions::accept() {
     QDialog::accept();
 }
 
-void CProgramOptions::ReportSaveFailure(const QString& path) {
+void CProgramOptions::ReportSaveFailure(const std::string& settingsPath) {
     auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
                                 tr("The settings could not be saved to\n%1\n\n"
                                    "Check that the folder exists and may be written to, then press OK again, "
                                    "or press Cancel to close without saving.")
-                                    .arg(QDir::toNativeSeparators(path)),
+                                    .arg(QDir::toNativeSeparators(QString::fromStdString(settingsPath))),
                                 QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("saveFailure"));
     box->setAttribute(Qt::WA_DeleteOnClose);

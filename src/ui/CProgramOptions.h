@@ -6,29 +6,11 @@
 #include <functional>
 #include <string>
 
-// The "Program options" dialog: edits copies of the eight settings and, on OK, writes all of them
-// to the settings file. A write that fails is reported and the dialog stays open, so nothing looks
-// saved that was not; Cancel and Escape write nothing.
-class CProgramOptions : public QDialog {
-public:
-    enum : int { IDD = 130 };
-    enum ControlId : int {
-        IDC_SPEED_LABEL = 1001,
-        IDC_TEST_SOUND = 1036,
-        IDC_BROWSE = 1037,
-        IDC_SOUND_FILE = 1040,
-        IDC_PLAY_TIME = 1041,
-        IDC_PLAY_AGAIN = 1042,
-        IDC_ON_TOP = 1043,
-        IDC_HINT = 1044,
-        IDC_SPEED = 1045,
-        IDC_SOUND = 1047,
-        IDC_DEFAULT = 1161,
-        IDC_TRAY = 1263,
-        IDOK_BUTTON = 1,
-        IDCANCEL_BUTTON = 2,
-    };
+#include "shell/ProgramOptionsLogic.h"
 
+// The "Program options" dialog on Qt; its rules are ProgramOptionsLogic's.
+class CProgramOptions : public QDialog, public ProgramOptionsLogic {
+public:
     // Asks for a WAV file; empty when the user cancels.
     using FileChooser = std::function<QString(QWidget* parent, const QString& current)>;
     using SoundPlayer = std::function<void(const std::string& path)>;
@@ -43,38 +25,36 @@ public:
         return qobject_cast<T*>(Control(id));
     }
 
-    // Writes the eight keys through one CConfig; false when any write failed.
-    bool SaveSettings();
-
     void SetFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
     void SetSoundPlayer(SoundPlayer player) { m_player = std::move(player); }
 
     // "Play Speed        %d"
-    static QString SpeedLabel(int position);
+    static QString SpeedLabel(int position) {
+        return QString::fromStdString(ProgramOptionsLogic::SpeedLabel(position));
+    }
 
     // OK: save, then close with OK; a failed save keeps the dialog open and says why.
     void accept() override;
+
+protected:
+    // --- ProgramOptionsView ---
+    void ExchangeCheck(int id, int& state, bool save) override;
+    void ExchangeText(int id, std::string& text, bool save) override;
+    int SliderPosition() const override;
+    void SetSliderPosition(int position) override;
+    int ListSelection() const override;
+    void SelectListItem(int index) override;
+    void EnableOptionControl(int id, bool enable) override;
+    void SetSpeedLabel(const std::string& text) override;
+    std::string ChooseSoundFile(const std::string& current) override;
+    void PlayOptionsSound(const std::string& path) override;
+    void ReportSaveFailure(const std::string& settingsPath) override;
 
 private:
     template <class T>
     T* Add(int id, T* control, int x, int y, int width, int height);
     void OnInitDialog();
-    void DoDataExchange(bool saveAndValidate);
-    void UpdateSpeedLabel();
-    void OnSoundEnabling();
-    void OnPlayAgainRule();
-    void OnPlayTimeRule();
-    void OnTestSound();
-    void OnBrowse();
-    void OnDefaults();
-    void ReportSaveFailure(const QString& path);
 
-    int m_nOnTop = 0;
-    int m_nHint = 0;
-    int m_nTray = 0;
-    int m_nPlayAgain = 0;
-    int m_nSound = 0;
-    QString m_strSoundFile;
     QHash<int, QWidget*> m_controls;
     FileChooser m_chooser;
     SoundPlayer m_player;

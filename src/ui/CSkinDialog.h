@@ -8,23 +8,14 @@
 #include <array>
 #include <optional>
 
-#include "ui/CommandIds.h"
+#include "shell/SkinDialogState.h"
 
 class CBitmapBtn;
 
 // A dialog whose client area is painted from one skin bitmap, with five short texts written at
-// fixed places and four bitmap buttons:
-//   button 0 — command 1003, AutoPlay / Stop;  button 1 — command 1005, Play Hint;
-//   button 2 — command 1004, Show Hint;        button 3 — command 1006, Collapse / Expand.
-// Text slots: 0 status line and 1 elapsed time (white, on the bottom bar); 2 "Rounds", 3 "HiScore"
-// and 4 "Tokens" (black, on the stats bars).
-class CSkinDialog : public QDialog {
+// fixed places and four bitmap buttons (slots, faces and their rules: SkinDialogState).
+class CSkinDialog : public QDialog, public SkinDialogState {
 public:
-    static constexpr int kSlotCount = 5;
-    static constexpr int kButtonCount = 4;
-    static constexpr std::array<int, kButtonCount> kButtonIds = {Cmd::kAutoPlay, Cmd::kPlayHint, Cmd::kShowHint,
-                                                                  Cmd::kCollapse};
-
     CSkinDialog(int dialogId, int skinId, QWidget* parent = nullptr);
     ~CSkinDialog() override;
 
@@ -63,19 +54,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-    bool m_bExpanded = false;
-    int m_nCollapseOffset = 0;
-
 private:
-    // From the client area's size; placed below the client top.
-    void SetSlotRects(int w, int h);
+    void LoadFaces(int button, const FaceIds& faces);
 
     int m_nDialogId;
     QImage m_skin;
     std::array<CBitmapBtn*, kButtonCount> m_buttons{};
     std::optional<QFont> m_labelFont;
-    std::array<QString, kSlotCount> m_texts;
-    std::array<QRect, kSlotCount> m_slotRects{};
     QRect m_rcClient;
     int m_nClientTop = 0;
     bool m_bInitDone = false;

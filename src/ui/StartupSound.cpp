@@ -6,9 +6,6 @@
 #include <QSoundEffect>
 #include <QUrl>
 
-#include "settings/ProgramPaths.h"
-#include "settings/Settings.h"
-
 bool PlaySound(const std::string& path) {
     const QString file = QString::fromStdString(path);
     if (file.isEmpty() || !QFileInfo(file).isFile() || QCoreApplication::instance() == nullptr) return false;
@@ -19,14 +16,4 @@ bool PlaySound(const std::string& path) {
     effect->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
     effect->play();
     return true;
-}
-
-std::string StartupSoundPath() {
-    if (!PlaySoundOnStart2 || SoundFile.empty()) return {};
-    return FindSoundFile(SoundFile);
-}
-
-bool PlayStartupSound() {
-    const std::string path = StartupSoundPath();
-    return !path.empty() && PlaySound(path);
 }

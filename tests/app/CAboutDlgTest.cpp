@@ -10,7 +10,7 @@
 #include "app/CAboutDlg.h"
 #include "support/SupportAddresses.h"
 #include "support/UrlOpener.h"
-#include "ui/DialogUnits.h"
+#include "ui/DialogFontUnits.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
         QApplication::sendEvent(&dialog, &event);
     }
     // Centre of a rectangle given in dialog units.
-    QPoint Dlu(int x, int y, int w, int h) const { return DialogUnits(dialog.font()).Rect(x, y, w, h).center(); }
+    QPoint Dlu(int x, int y, int w, int h) const { return DialogFontUnits(dialog.font()).Rect(x, y, w, h).center(); }
 
     CAboutDlg dialog;
     std::vector<QUrl> opened;
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(AboutBox, HasItsTitleSizeAndNotices) {
     EXPECT_EQ(dialog.windowTitle(), "About Vexlo Wenzo");
-    EXPECT_EQ(dialog.size(), DialogUnits(dialog.font()).Size(237, 140));
+    EXPECT_EQ(dialog.size(), DialogFontUnits(dialog.font()).Size(237, 140));
     auto* warning = qobject_cast<QLabel*>(dialog.Control(CAboutDlg::IDC_WARNING_NOTICE));
     auto* trademark = qobject_cast<QLabel*>(dialog.Control(CAboutDlg::IDC_TRADEMARK_NOTICE));
     ASSERT_TRUE(warning && trademark);
@@ -56,8 +56,8 @@ TEST_F(AboutBox, HasItsTitleSizeAndNotices) {
 TEST_F(AboutBox, LinkAreasLieUnderTheirCaptionsAndAreHidden) {
     const QRect support = dialog.LinkRect(CAboutDlg::IDC_SUPPORT_LINK);
     const QRect website = dialog.LinkRect(CAboutDlg::IDC_WEBSITE_LINK);
-    EXPECT_EQ(support, DialogUnits(dialog.font()).Rect(7, 61, 110, 11));
-    EXPECT_EQ(website, DialogUnits(dialog.font()).Rect(141, 61, 89, 11));
+    EXPECT_EQ(support, DialogFontUnits(dialog.font()).Rect(7, 61, 110, 11));
+    EXPECT_EQ(website, DialogFontUnits(dialog.font()).Rect(141, 61, 89, 11));
     EXPECT_FALSE(support.intersects(website));
     EXPECT_TRUE(dialog.Control(CAboutDlg::IDC_SUPPORT_LINK)->isHidden());
     EXPECT_TRUE(dialog.Control(CAboutDlg::IDC_WEBSITE_LINK)->isHidden());

@@ -280,13 +280,9 @@ TEST_F(Options, BrowseTakesTheChosenFileAndCancelKeepsTheOld) {
 
 using StartupSound = SettingsFixture;
 
-TEST_F(StartupSound, PlaysTheResolvedFileOnlyWhenSwitchedOnAndNamed) {
-    EXPECT_EQ(StartupSoundPath(), "");
-    PlaySoundOnStart2 = true;
-    EXPECT_EQ(StartupSoundPath(), FindSoundFile("Zolvane.wav"));
-    SoundFile.clear();
-    EXPECT_EQ(StartupSoundPath(), "");
-    EXPECT_FALSE(PlayStartupSound());
+TEST_F(StartupSound, NothingPlaysWithoutAFile) {
+    EXPECT_FALSE(PlaySound(""));
+    EXPECT_FALSE(PlaySound(FindSoundFile("Zolvane.wav") + ".gone"));
 }
 
 // The test machines have no sound device: the sound still loads, and nothing waits or complains.

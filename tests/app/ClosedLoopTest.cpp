@@ -19,7 +19,7 @@
 #include "ConfigFolder.h"
 #include "PlayFixture.h"
 #include "app/CBaseTemplateDlg.h"
-#include "app/MessageIds.h"
+#include "shell/MessageIds.h"
 #include "settings/CConfig.h"
 #include "ticker/TickerDownload.h"
 #include "ui/CBitmapBtn.h"
@@ -220,6 +220,8 @@ TEST_F(ClosedLoop, ShowHintMarksTheShotAndAlwaysHintBlinksAlongWithTheBoard) {
 
     watchMark = true;
     Press(Cmd::kShowHint);
+    // The search runs on a thread of its own, in real time: virtual time must not outrun it.
+    WaitForSolver();
     ASSERT_TRUE(RunUntil([&] { return !watchMark; }, 2000, 20));
     EXPECT_TRUE(MarkShownAt(markPicture, markPoint));
     // Without "Always hint" the next paint leaves the mark out, and it does not come back by itself.
@@ -242,6 +244,7 @@ TEST_F(ClosedLoop, ShowHintMarksTheShotAndAlwaysHintBlinksAlongWithTheBoard) {
     UserClick(400, 100);
     ASSERT_TRUE(RunUntil([&] { return Game().Shots() > shots; }, 5000));
     timers.RunFor(1000);
+    WaitForSolver();
     bool markAfterShot = false;
     for (int i = 0; i < 4 && !markAfterShot; ++i) {
         timers.RunFor(250);

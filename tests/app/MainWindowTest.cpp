@@ -24,7 +24,7 @@
 #include "app/CAboutDlg.h"
 #include "app/CBaseTemplateApp.h"
 #include "app/CBaseTemplateDlg.h"
-#include "app/MessageIds.h"
+#include "shell/MessageIds.h"
 #include "app/TickerStrip.h"
 #include "control/PlayControl.h"
 #include "control/VirtualTimerHost.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/CBaseTemplateDlg.h"
-#include "app/MessageIds.h"
+#include "shell/MessageIds.h"
 #include "control/VirtualTimerHost.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/CConfig.h"

@@ -18,7 +18,7 @@
 #include "PracticeFrameCache.h"
 #include "PracticeWindow.h"
 #include "app/CBaseTemplateDlg.h"
-#include "app/MessageIds.h"
+#include "shell/MessageIds.h"
 #include "control/VirtualTimerHost.h"
 #include "engine/SolverRun.h"
 #include "platform/sim/SimDesktop.h"

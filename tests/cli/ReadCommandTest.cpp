@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -9,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "PngFixture.h"
 #include "PracticeGame.h"
 #include "PracticeLayout.h"
 #include "PracticeRenderer.h"
-#include "platform/Bitmap.h"
 #include "pixels/BmpFile.h"
+#include "platform/Bitmap.h"
 
 namespace {
 
@@ -59,15 +61,31 @@ std::string Quoted(const std::string& path) {
     return "'" + path + "'";
 }
 
-// A screenshot of a screen showing the practice game's frame at (left, top) on a page background.
-std::string SaveScreenshot(const std::string& name, const practice::PracticeGame& game, int width, int height, int left,
-                           int top) {
+// A screen showing the practice game's frame at (left, top) on a page background.
+Bitmap Screen(const practice::PracticeGame& game, int width, int height, int left, int top) {
     Bitmap screen(width, height, 24);
     screen.Fill(0x181A26);
     practice::PracticeRenderer::Render(game, {screen.Data(), width, height, width, left, top});
+    return screen;
+}
+
+std::string SaveScreenshot(const std::string& name, const practice::PracticeGame& game, int width, int height, int left,
+                           int top) {
+    const Bitmap screen = Screen(game, width, height, left, top);
     const std::string path = TempPath(name);
     EXPECT_TRUE(SaveBitmapAsBmp(&screen, path));
     return path;
+}
+
+std::string SaveBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string path = TempPath(name);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return path;
+}
+
+// The output without its first line, which names the image.
+std::string WithoutImageName(const std::string& out) {
+    return out.substr(out.find('\n') + 1);
 }
 
 practice::PracticeGame GameInPlay(uint32_t seed) {
@@ -167,8 +185,8 @@ TEST(ReadCommand, BadInputGetsAClearMessageAndStatusTwo) {
         std::string args;
         const char* message;
     } cases[] = {
-        {"missing file", "read " + Quoted(TempPath("missing.bmp")), "not a readable BMP"},
-        {"not a BMP", "read " + Quoted(text), "not a readable BMP"},
+        {"missing file", "read " + Quoted(TempPath("missing.bmp")), "cannot read the image"},
+        {"not a BMP", "read " + Quoted(text), "cannot read the image"},
         {"no game", "read " + Quoted(noGame), "no game found"},
         {"too small", "read " + Quoted(small), "larger than 450 x 400"},
         {"no image", "read", "no image given"},
@@ -183,6 +201,60 @@ TEST(ReadCommand, BadInputGetsAClearMessageAndStatusTwo) {
     std::remove(text.c_str());
     std::remove(noGame.c_str());
     std::remove(small.c_str());
+}
+
+TEST(ReadCommand, APngScreenshotReadsAsTheSameBmpScreenshotDoes) {
+    const practice::PracticeGame game = GameInPlay(7);
+    const Bitmap screen = Screen(game, 1100, 1000, 60, 30);
+    const std::string bmp = SaveScreenshot("same.bmp", game, 1100, 1000, 60, 30);
+    const Outcome fromBmp = RunCli("read " + Quoted(bmp));
+    ASSERT_EQ(fromBmp.status, 0) << fromBmp.err;
+    ASSERT_NE(fromBmp.out.find("# best shot: "), std::string::npos) << fromBmp.out;
+
+    // As most screenshot tools save: 8-bit RGB; and with an opaque alpha channel, interlaced.
+    const pngfixture::Samples rgba = [&](int x, int y, int c) {
+        return c == 3 ? 255u : (screen.ColourAt(x, y) >> (16 - 8 * c)) & 0xFF;
+    };
+    const std::string pngs[] = {
+        SaveBytes("same.png", pngfixture::EncodeRgb(screen)),
+        SaveBytes("same-rgba.png", pngfixture::Serialize(pngfixture::Chunks(1100, 1000, {6, 8, true}, rgba))),
+    };
+    for (const std::string& png : pngs) {
+        const Outcome fromPng = RunCli("read " + Quoted(png));
+        ASSERT_EQ(fromPng.status, 0) << png << ": " << fromPng.err;
+        EXPECT_EQ(WithoutImageName(fromPng.out), WithoutImageName(fromBmp.out)) << png;
+        std::remove(png.c_str());
+    }
+    std::remove(bmp.c_str());
+}
+
+TEST(ReadCommand, DamagedPngFilesGetOneErrorLineAndStatusTwo) {
+    Bitmap small(500, 450, 24);
+    small.Fill(0x336699);
+    const std::vector<uint8_t> good = pngfixture::EncodeRgb(small);
+    std::vector<uint8_t> badCrc = good;
+    badCrc[29] ^= 0x01;  // the header's CRC
+    std::vector<pngfixture::Chunk> huge = pngfixture::Chunks(2, 2, {}, [](int, int, int) { return 0u; });
+    huge[0].data = pngfixture::Header(30000, 30000, {});
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2))},
+        {"signature only", std::vector<uint8_t>(good.begin(), good.begin() + 8)},
+        {"bad CRC", badCrc},
+        {"huge dimensions", pngfixture::Serialize(huge)},
+        {"empty", {}},
+    };
+    for (const auto& c : cases) {
+        const std::string path = SaveBytes("damaged.png", c.bytes);
+        const Outcome o = RunCli("read " + Quoted(path));
+        EXPECT_EQ(o.status, 2) << c.name;
+        EXPECT_TRUE(o.out.empty()) << c.name;
+        EXPECT_EQ(o.err.rfind("wenzo-cli read: cannot read the image '", 0), 0u) << c.name << ": " << o.err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << c.name << ": " << o.err;
+        std::remove(path.c_str());
+    }
 }
 
 }  // namespace

@@ -2,52 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "GlyphFixtures.h"
-#include "cli/GlyphsCommand.h"
-#include "pixels/BmpFile.h"
+#include "GlyphsCommandFixture.h"
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
-
-// The command as wenzo-cli runs it, in this process: arguments split at spaces, quotes removed.
-Outcome RunCli(const std::string& args) {
-    std::vector<std::string> argv;
-    std::istringstream words(args);
-    std::string word;
-    while (words >> word) {
-        std::erase(word, '\'');
-        argv.push_back(word);
-    }
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    Outcome outcome;
-    outcome.status = RunGlyphsCommand(argv, in, out, err);
-    outcome.out = out.str();
-    return outcome;
-}
-
-class GlyphsCommand : public RecogTest {
-protected:
-    GlyphsCommand() {
-        Bitmap picture = Paper(40, 20);
-        PaintRuns(picture, 3, 2, kTokenTwo);
-        PaintRuns(picture, 16, 2, kTokenTwo, ColourRefToRgb(MakeColourRef(200, 0, 0)));
-        image = (dumpFolder / "two.bmp").string();
-        EXPECT_TRUE(SaveBitmapAsBmp(&picture, image));
-        dumps = (dumpFolder / "dumps").string();
-    }
-    std::string image;
-    std::string dumps;
-};
 
 TEST_F(GlyphsCommand, PrintsOneReadyEntryPerGlyphTheSetDoesNotKnow) {
     struct Case {

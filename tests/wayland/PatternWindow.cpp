@@ -1,5 +1,7 @@
-// A Wayland client for the backend's tests: a full-screen window whose every pixel is known
-// (PatternColour), reporting each button press and key it receives on standard output.
+// A Wayland client for the backend's tests: a full-screen window whose every pixel is known,
+// reporting on standard output each button press and release, key press and release and change of
+// keyboard focus it receives. Without arguments it shows PatternColour; with "--seed N" the desktop
+// conformance suite's PatternPixel(N, x, y).
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -7,12 +9,19 @@
 #include <QPainter>
 #include <QRasterWindow>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 
 #include "PatternColour.h"
+#include "PatternPixel.h"
 
 namespace {
 
 class PatternWindow : public QRasterWindow {
+public:
+    explicit PatternWindow(std::optional<int> seed) : m_seed(seed) {}
+
 protected:
     void paintEvent(QPaintEvent*) override {
         if (m_image.size() != size()) {
@@ -20,7 +29,7 @@ protected:
             for (int y = 0; y < m_image.height(); ++y) {
                 auto* row = reinterpret_cast<uint32_t*>(m_image.scanLine(y));
                 for (int x = 0; x < m_image.width(); ++x) {
-                    row[x] = 0xFF000000u | PatternColour(x, y);
+                    row[x] = 0xFF000000u | (m_seed ? PatternPixel(*m_seed, x, y) : PatternColour(x, y));
                 }
             }
         }
@@ -28,25 +37,37 @@ protected:
         painter.drawImage(0, 0, m_image);
         if (!m_announced) {
             m_announced = true;
-            std::printf("ready %d %d\n", width(), height());
-            std::fflush(stdout);
+            Print("ready %d %d\n", width(), height());
         }
     }
     void mousePressEvent(QMouseEvent* event) override { Report("press", event); }
     void mouseReleaseEvent(QMouseEvent* event) override { Report("release", event); }
+    // A key held past the desktop's repeat delay repeats on the client's side; only real presses count.
     void keyPressEvent(QKeyEvent* event) override {
-        std::printf("key %x%s\n", event->nativeVirtualKey(), (event->modifiers() & Qt::ControlModifier) ? " ctrl" : "");
-        std::fflush(stdout);
+        if (!event->isAutoRepeat()) Report("key", event);
     }
+    void keyReleaseEvent(QKeyEvent* event) override {
+        if (!event->isAutoRepeat()) Report("keyup", event);
+    }
+    void focusInEvent(QFocusEvent*) override { Print("%s\n", "focus in"); }
+    void focusOutEvent(QFocusEvent*) override { Print("%s\n", "focus out"); }
 
 private:
-    void Report(const char* what, QMouseEvent* event) {
-        const QPointF p = event->position();
-        std::printf("%s %d %d %d\n", what, static_cast<int>(p.x()), static_cast<int>(p.y()),
-                    static_cast<int>(event->button()));
+    template <typename... Args>
+    static void Print(const char* format, Args... args) {
+        std::printf(format, args...);
         std::fflush(stdout);
     }
+    static void Report(const char* what, QMouseEvent* event) {
+        const QPointF p = event->position();
+        Print("%s %d %d %d\n", what, static_cast<int>(p.x()), static_cast<int>(p.y()),
+              static_cast<int>(event->button()));
+    }
+    static void Report(const char* what, QKeyEvent* event) {
+        Print("%s %x%s\n", what, event->nativeVirtualKey(), (event->modifiers() & Qt::ControlModifier) ? " ctrl" : "");
+    }
 
+    std::optional<int> m_seed;
     QImage m_image;
     bool m_announced = false;
 };
@@ -55,7 +76,11 @@ private:
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    PatternWindow window;
+    std::optional<int> seed;
+    if (argc == 3 && std::strcmp(argv[1], "--seed") == 0) {
+        seed = std::atoi(argv[2]);
+    }
+    PatternWindow window(seed);
     window.setTitle(QStringLiteral("Wenzo pattern"));
     window.showFullScreen();
     return QGuiApplication::exec();

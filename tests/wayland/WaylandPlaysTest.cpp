@@ -78,14 +78,17 @@ protected:
         return read.has_value();
     }
 
-    void StartWenzo() {
+    // With a fresh settings file, or the one the last start left.
+    void StartWenzo(bool freshSettings = true) {
         const std::string config = m_artefacts + "/wenzo.ini";
-        {
+        if (freshSettings) {
             std::ofstream ini(config, std::ios::trunc);
             ini << "[SPEED]\nPlaySpeed:=1\n[GENERAL]\nAlwaysHint:=1\nMinimizeToTray:=0\nAlwaysOnTop:=1\n"
                    "[AUTO-PLAY]\nAlwaysPlayAgain:=1\nPlayTime:=6\n[SOUND]\nPlaySoundOnStart2:=0\nSoundFile:=\n";
         }
-        m_wenzoLog = m_artefacts + "/wenzo.log";
+        m_wenzoLog = m_artefacts + (freshSettings ? "/wenzo.log" : "/wenzo-restarted.log");
+        std::error_code ignored;
+        std::filesystem::remove(m_wenzoLog, ignored);
         m_statsPath = m_artefacts + "/wenzo-stats.csv";
         // No --platform: the Wayland session alone chooses the backend.
         ASSERT_TRUE(
@@ -157,6 +160,31 @@ protected:
     std::unique_ptr<Platform> m_platform;
     ChildProcess m_wenzo;
 };
+
+// Mutter's own interfaces ask no one and hand out no restore token, so every start goes straight to
+// the game, and nothing is written to the settings file's [Desktop] section (the portal's token goes
+// there where the desktop remembers a choice).
+TEST_F(WaylandWenzoPlays, FindsTheGameAndFindsItAgainAfterARestartWithoutADialog) {
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        ASSERT_NO_FATAL_FAILURE(StartWenzo(start == 1));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const auto texts = StatusTexts();
+                return (!texts.empty() && texts.back() == "Monitoring game...") || !m_wenzo.Running();
+            },
+            60s))
+            << "Wenzo did not find the game; log:\n"
+            << ReadTextFile(m_wenzoLog);
+        EXPECT_TRUE(m_wenzo.Running());
+        // Ended by its id with SIGTERM, which Wenzo takes as the user's Ctrl+C.
+        m_wenzo.Stop(10s);
+        const std::string settings = ReadTextFile(m_artefacts + "/wenzo.ini");
+        EXPECT_EQ(settings.find("ScreenShareToken"), std::string::npos) << settings;
+        EXPECT_NE(settings.find("PlaySpeed:=1"), std::string::npos) << "the described settings stay:\n" << settings;
+    }
+    for (const std::string& text : StatusTexts()) EXPECT_EQ(text.find("not allowed"), std::string::npos) << text;
+}
 
 TEST_F(WaylandWenzoPlays, FindsTheGameAndAutoPlayPlaysTwoRoundsCountedAsTheGameCountsThem) {
     ASSERT_NO_FATAL_FAILURE(StartWenzo());

@@ -136,6 +136,12 @@ std::string Win32Driver::Lacks(DesktopGap gap) const {
             return "Wine without a window manager passes no foreground on and repaints nothing uncovered";
         case DesktopGap::SwapAppliedToInjectedButtons:
             return "Wine does not swap injected buttons";
+        // Window lists, the foreground, placing windows and the button setting are all Win32's own.
+        case DesktopGap::WindowList:
+        case DesktopGap::PlacingWindows:
+        case DesktopGap::Foreground:
+        case DesktopGap::ButtonSwapSetting:
+            break;
     }
     return {};
 }

@@ -16,7 +16,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CBaseTemplateDlg.h"
-#include "app/MessageIds.h"
+#include "shell/MessageIds.h"
 #include "app/TickerStrip.h"
 #include "control/VirtualTimerHost.h"
 #include "platform/sim/SimDesktop.h"

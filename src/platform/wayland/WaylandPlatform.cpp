@@ -1,5 +1,6 @@
 #include "platform/wayland/WaylandPlatform.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -252,6 +253,16 @@ Bitmap WaylandPlatform::CaptureScreen(const Rect& screen) {
 }
 
 void WaylandPlatform::Move(Point p) {
+    // The pointer cannot leave the shared source through it; the compositor would stop it at the edge.
+    const Rect source = SourceRect();
+    if (source.Width() > 0 && source.Height() > 0) {
+        p = {std::clamp(p.x, source.left, source.right - 1), std::clamp(p.y, source.top, source.bottom - 1)};
+    }
+    // The stream reports the pointer a frame later; until it moves from where it was, the target stands.
+    m_pointerSeenAtMove.reset();
+    if (Point seen; m_stream && m_stream->Pointer(&seen) == PipeWireStream::PointerPlace::Inside) {
+        m_pointerSeenAtMove = seen;
+    }
     m_session->MovePointer(p.x, p.y);
     m_lastTarget = p;
     m_targetInside = SourceRect().Contains(p);
@@ -320,7 +331,7 @@ unsigned WaylandPlatform::SendInput(const std::vector<InputRecord>& records) {
 
 Point WaylandPlatform::CursorPos() {
     Point at;
-    if (m_stream && m_stream->Pointer(&at) == PipeWireStream::PointerPlace::Inside) {
+    if (m_stream && m_stream->Pointer(&at) == PipeWireStream::PointerPlace::Inside && at != m_pointerSeenAtMove) {
         return at;
     }
     return m_lastTarget;

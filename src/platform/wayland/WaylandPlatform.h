@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -81,6 +82,8 @@ private:
     bool m_isWindow = false;
     bool m_reportedEnd = false;
     Point m_lastTarget;
+    // Where the stream showed the pointer when the program last moved it.
+    std::optional<Point> m_pointerSeenAtMove;
     bool m_targetInside = false;
     // The user took the pointer off a shared window after the program last put it there.
     bool m_userLeft = false;

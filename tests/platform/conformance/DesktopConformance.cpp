@@ -88,6 +88,11 @@ int Mismatches(const Bitmap& capture, const Rect& area, Size screen, Point clien
 }  // namespace
 
 TEST_P(DesktopConformance, WindowsAreListedTopmostFirstAndBroughtToFront) {
+    for (const DesktopGap needed : {DesktopGap::WindowList, DesktopGap::Foreground}) {
+        if (const std::string gap = driver->Lacks(needed); !gap.empty()) {
+            GTEST_SKIP() << gap;
+        }
+    }
     const WindowHandle a = Make("Conformance A", {60, 60}, {240, 160}, 1);
     const WindowHandle b = Make("Conformance B", {120, 110}, {240, 160}, 2);
     const WindowHandle c = Make("Conformance C", {180, 160}, {240, 160}, 3);
@@ -119,6 +124,9 @@ TEST_P(DesktopConformance, WindowsAreListedTopmostFirstAndBroughtToFront) {
 }
 
 TEST_P(DesktopConformance, OuterRectangleHoldsTheClientAreaAndMovesWithIt) {
+    if (const std::string gap = driver->Lacks(DesktopGap::PlacingWindows); !gap.empty()) {
+        GTEST_SKIP() << gap;
+    }
     const Size client{300, 200};
     const WindowHandle w = Make("Conformance frame", {200, 150}, client, 1);
     ASSERT_TRUE(w);
@@ -144,6 +152,9 @@ TEST_P(DesktopConformance, OuterRectangleHoldsTheClientAreaAndMovesWithIt) {
 }
 
 TEST_P(DesktopConformance, WindowAtAPointIsTheTopmostWindowThere) {
+    if (const std::string gap = driver->Lacks(DesktopGap::WindowList); !gap.empty()) {
+        GTEST_SKIP() << gap;
+    }
     const WindowHandle under = Make("Conformance under", {100, 100}, {300, 200}, 1);
     const WindowHandle over = Make("Conformance over", {250, 200}, {300, 200}, 2);
     ASSERT_TRUE(under && over);
@@ -168,6 +179,11 @@ TEST_P(DesktopConformance, WindowAtAPointIsTheTopmostWindowThere) {
 // A window that goes away in any of the ways a window can is no longer hit at its place, no longer
 // seen there, and no longer the foreground window: the foreground passes to the one below.
 TEST_P(DesktopConformance, AWindowThatGoesAwayIsNeitherHitNorSeenNorInFront) {
+    for (const DesktopGap needed : {DesktopGap::WindowList, DesktopGap::Foreground}) {
+        if (const std::string gap = driver->Lacks(needed); !gap.empty()) {
+            GTEST_SKIP() << gap;
+        }
+    }
     enum class Away { Minimised, Hidden, Destroyed };
     const struct {
         const char* name;
@@ -223,8 +239,10 @@ TEST_P(DesktopConformance, AWindowThatGoesAwayIsNeitherHitNorSeenNorInFront) {
 
 TEST_P(DesktopConformance, CaptureShowsTheWindowsPixelsExactlyAndBlackOffTheScreen) {
     const Size screen = Desktop().ScreenSize();
-    const Size client{64, 48};
-    // Touching the bottom-right corner of the screen (its frame may reach beyond it).
+    const std::string unplaced = driver->Lacks(DesktopGap::PlacingWindows);
+    // Touching the bottom-right corner of the screen (its frame may reach beyond it), or the whole
+    // screen where windows cannot be placed.
+    const Size client = unplaced.empty() ? Size{64, 48} : screen;
     const Point origin{screen.width - client.width, screen.height - client.height};
     const WindowHandle w = Make("Conformance pattern", origin, client, 7);
     ASSERT_TRUE(w);
@@ -248,6 +266,10 @@ TEST_P(DesktopConformance, CaptureShowsTheWindowsPixelsExactlyAndBlackOffTheScre
         EXPECT_EQ(Mismatches(capture, row.rect, screen, origin, client, 7), 0);
     }
     EXPECT_TRUE(Desktop().CaptureScreen({10, 10, 10, 50}).Empty());
+    if (!unplaced.empty()) {
+        RecordProperty("gap", unplaced);
+        return;
+    }
 
     // A window dragged partly off the screen shows the rest of its pixels where they are.
     const Point dragged{-20, -15};
@@ -263,10 +285,16 @@ TEST_P(DesktopConformance, CaptureShowsTheWindowsPixelsExactlyAndBlackOffTheScre
 }
 
 TEST_P(DesktopConformance, ClicksArriveAtTheirPointInTheClientArea) {
-    // Mouse input goes to the window under the pointer, which need not be the one in front.
+    // Mouse input goes to the window under the pointer, which need not be the one in front (where
+    // a second window can be put beside it).
     const WindowHandle w = Make("Conformance clicks", {200, 150}, {300, 200}, 1);
-    ASSERT_TRUE(w && Make("Conformance in front", {600, 150}, {200, 200}, 2));
-    ASSERT_NE(Desktop().ForegroundWindow(), w);
+    ASSERT_TRUE(w);
+    if (const std::string gap = driver->Lacks(DesktopGap::PlacingWindows); gap.empty()) {
+        ASSERT_TRUE(Make("Conformance in front", {600, 150}, {200, 200}, 2));
+        ASSERT_NE(Desktop().ForegroundWindow(), w);
+    } else {
+        RecordProperty("gap", gap);
+    }
     const Point origin = driver->ClientOrigin(w);
     const Size screen = Desktop().ScreenSize();
     using namespace InputFlags;
@@ -296,11 +324,16 @@ TEST_P(DesktopConformance, ClicksArriveAtTheirPointInTheClientArea) {
 
 TEST_P(DesktopConformance, KeysArriveAtTheForegroundWindowOnly) {
     const WindowHandle front = Make("Conformance keys", {100, 100}, {200, 150}, 1);
-    const WindowHandle other = Make("Conformance no keys", {400, 100}, {200, 150}, 2);
-    ASSERT_TRUE(front && other);
+    ASSERT_TRUE(front);
+    // A second window, not in front, to see that it gets none, where there can be two.
+    const std::string single = driver->Lacks(DesktopGap::PlacingWindows);
+    const WindowHandle other = single.empty() ? Make("Conformance no keys", {400, 100}, {200, 150}, 2) : 0;
+    ASSERT_TRUE(other || !single.empty());
     ASSERT_TRUE(Desktop().SetForegroundWindow(front));
     driver->TakeInput(front, 0);
-    driver->TakeInput(other, 0);
+    if (other) {
+        driver->TakeInput(other, 0);
+    }
 
     using InputFlags::kKeyUp;
     EXPECT_EQ(Desktop().SendInput({InputRecord::Key(VirtualKey::kSpace), InputRecord::Key(VirtualKey::kSpace, kKeyUp)}),
@@ -330,7 +363,11 @@ TEST_P(DesktopConformance, KeysArriveAtTheForegroundWindowOnly) {
     }
     EXPECT_TRUE(received[1].control) << "'0' arrives with Control held";
     EXPECT_EQ(Desktop().AsyncKeyState(VirtualKey::kControl), 0);
-    EXPECT_TRUE(driver->TakeInput(other, 0).empty());
+    if (other) {
+        EXPECT_TRUE(driver->TakeInput(other, 0).empty());
+    } else {
+        RecordProperty("gap", single);
+    }
 }
 
 TEST_P(DesktopConformance, HeldButtonsAndKeysShowAndThePointerLandsOnExactPixels) {
@@ -371,6 +408,9 @@ TEST_P(DesktopConformance, HeldButtonsAndKeysShowAndThePointerLandsOnExactPixels
 }
 
 TEST_P(DesktopConformance, SwappedButtonsAreReportedAndTheDesktopAppliesTheSwap) {
+    if (const std::string gap = driver->Lacks(DesktopGap::ButtonSwapSetting); !gap.empty()) {
+        GTEST_SKIP() << gap;
+    }
     const WindowHandle w = Make("Conformance left-handed", {200, 150}, {300, 200}, 1);
     ASSERT_TRUE(w);
     ASSERT_TRUE(Desktop().SetForegroundWindow(w));
@@ -399,6 +439,9 @@ TEST_P(DesktopConformance, SwappedButtonsAreReportedAndTheDesktopAppliesTheSwap)
 }
 
 TEST_P(DesktopConformance, VanishedWindowsAnswerAsNoWindow) {
+    if (const std::string gap = driver->Lacks(DesktopGap::WindowList); !gap.empty()) {
+        GTEST_SKIP() << gap;
+    }
     const WindowHandle a = Make("Conformance first", {60, 60}, {200, 150}, 1);
     const WindowHandle gone = Make("Conformance gone", {160, 120}, {200, 150}, 2);
     const WindowHandle c = Make("Conformance last", {260, 180}, {200, 150}, 3);

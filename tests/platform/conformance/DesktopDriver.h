@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PatternPixel.h"
 #include "platform/Platform.h"
 
 // What the desktop conformance suite needs of a backend beyond the Platform interface itself: a way
@@ -17,15 +18,6 @@
 // painted, a minimised one reports itself minimised, a destroyed one is gone). What the desktop
 // does on its own afterwards, such as handing the foreground on, the suite waits for with
 // Eventually.
-
-// The colour (0x00RRGGBB) of client pixel (x, y) of the test window with the given seed. Neighbours,
-// rows and windows all differ, so a shifted, mirrored or wrong window's capture never matches.
-inline uint32_t PatternPixel(int seed, int x, int y) {
-    const auto r = static_cast<uint32_t>((x * 37 + y * 11 + seed * 101) & 0xFF);
-    const auto g = static_cast<uint32_t>((x * 5 + y * 53 + seed * 29) & 0xFF);
-    const auto b = static_cast<uint32_t>(((x ^ y) + seed * 71) & 0xFF);
-    return (r << 16) | (g << 8) | b;
-}
 
 // The class name every test window carries.
 inline constexpr const char* kTestWindowClass = "WenzoConformance";
@@ -48,10 +40,20 @@ struct ReceivedInput {
     friend bool operator==(const ReceivedInput&, const ReceivedInput&) = default;
 };
 
-// Behaviour that a test desktop may not show although the real desktop does.
+// Behaviour that a test desktop may not show although the real desktop does, or that a kind of
+// desktop does not have at all (Wayland gives clients no window list and no foreground).
 enum class DesktopGap {
     ForegroundPassesOnWhenAWindowGoes,  // and what it uncovered is painted again
     SwapAppliedToInjectedButtons,
+    // The platform lists no windows of other programs (titles, classes, stacking, window at a point).
+    WindowList,
+    // Windows cannot be placed, moved, minimised or hidden by their program: the driver's one test
+    // window fills the screen whatever the request says (ClientOrigin tells), and there is no second.
+    PlacingWindows,
+    // No program knows which window is in front or can bring one there.
+    Foreground,
+    // The left-handed mouse setting is not the platform's to read; buttons go in as logical buttons.
+    ButtonSwapSetting,
 };
 
 class DesktopDriver {
@@ -85,8 +87,9 @@ public:
     // its own time; a desktop that acts at once asks only once.
     virtual bool Eventually(const std::function<bool()>& condition) = 0;
 
-    // Empty where the test desktop behaves like the real one; otherwise why it does not, for a
-    // failing that lies with the test desktop itself (an emulator's gap), never with the backend.
+    // Empty where the test desktop behaves like the real one; otherwise why it does not: a failing
+    // that lies with the test desktop itself (an emulator's gap), or a behaviour the kind of desktop
+    // does not have, never a fault of the backend.
     virtual std::string Lacks(DesktopGap) const { return {}; }
 };
 

@@ -1,5 +1,5 @@
 // Draws the companion's own pictures: the main window skin, the button faces, the hint mark and
-// the icons. Usage: wenzo-art-ui RESOURCES_DIR (writes bitmaps/<id>.bmp and icons/<id>.png).
+// the icons. Usage: wenzo-art-ui RESOURCES_DIR (writes bitmaps/<id>.bmp, icons/<id>.png and icons/<id>.ico).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -227,6 +227,12 @@ int main(int argc, char** argv) {
     }
     png("133", PlayIcon());
     png("134", FolderIcon());
+    auto ico = [&](int id, const std::vector<Canvas>& images) {
+        ok &= WriteIco((root / "icons" / (std::to_string(id) + ".ico")).string(), images);
+    };
+    ico(128, {ProgramIcon(16), ProgramIcon(32), ProgramIcon(48), ProgramIcon(256)});
+    ico(133, {PlayIcon()});
+    ico(134, {FolderIcon()});
     if (!ok) {
         std::fprintf(stderr, "could not write every picture under %s\n", root.string().c_str());
         return 1;

@@ -98,7 +98,80 @@ bool WriteBmp(const std::string& path, const Canvas& canvas) {
     return Save(path, b);
 }
 
+namespace {
+
+Bytes PngBytes(const Canvas& canvas);
+
+Bytes DibIconImage(const Canvas& canvas) {
+    const int w = canvas.Width();
+    const int h = canvas.Height();
+    const int maskStride = ((w + 31) / 32) * 4;
+    Bytes b;
+    Put32(b, 40);
+    Put32(b, static_cast<std::uint32_t>(w));
+    Put32(b, static_cast<std::uint32_t>(h * 2));  // colour image and mask, one above the other
+    Put16(b, 1);
+    Put16(b, 32);
+    Put32(b, 0);
+    Put32(b, static_cast<std::uint32_t>(w * h * 4 + maskStride * h));
+    for (int i = 0; i < 4; ++i) {
+        Put32(b, 0);
+    }
+    const Bytes rgba = canvas.Rgba8();
+    for (int y = h - 1; y >= 0; --y) {
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = static_cast<std::size_t>((y * w + x) * 4);
+            b.insert(b.end(), {rgba[i + 2], rgba[i + 1], rgba[i], rgba[i + 3]});
+        }
+    }
+    for (int y = h - 1; y >= 0; --y) {
+        Bytes row(static_cast<std::size_t>(maskStride), 0);
+        for (int x = 0; x < w; ++x) {
+            if (rgba[static_cast<std::size_t>((y * w + x) * 4 + 3)] == 0) {
+                row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            }
+        }
+        b.insert(b.end(), row.begin(), row.end());
+    }
+    return b;
+}
+
+}  // namespace
+
+bool WriteIco(const std::string& path, const std::vector<Canvas>& images) {
+    Bytes b;
+    Put16(b, 0);
+    Put16(b, 1);
+    Put16(b, static_cast<std::uint32_t>(images.size()));
+    std::vector<Bytes> data;
+    for (const Canvas& c : images) {
+        data.push_back(c.Width() >= 256 ? PngBytes(c) : DibIconImage(c));
+    }
+    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        b.push_back(static_cast<std::uint8_t>(images[i].Width() >= 256 ? 0 : images[i].Width()));
+        b.push_back(static_cast<std::uint8_t>(images[i].Height() >= 256 ? 0 : images[i].Height()));
+        b.push_back(0);
+        b.push_back(0);
+        Put16(b, 1);
+        Put16(b, 32);
+        Put32(b, static_cast<std::uint32_t>(data[i].size()));
+        Put32(b, offset);
+        offset += static_cast<std::uint32_t>(data[i].size());
+    }
+    for (const Bytes& d : data) {
+        b.insert(b.end(), d.begin(), d.end());
+    }
+    return Save(path, b);
+}
+
 bool WritePng(const std::string& path, const Canvas& canvas) {
+    return Save(path, PngBytes(canvas));
+}
+
+namespace {
+
+Bytes PngBytes(const Canvas& canvas) {
     const int w = canvas.Width();
     const int h = canvas.Height();
     const Bytes rgba = canvas.Rgba8();
@@ -134,5 +207,7 @@ bool WritePng(const std::string& path, const Canvas& canvas) {
     Chunk(png, "IHDR", ihdr);
     Chunk(png, "IDAT", z);
     Chunk(png, "IEND", {});
-    return Save(path, png);
+    return png;
 }
+
+}  // namespace

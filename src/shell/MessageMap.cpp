@@ -1,6 +1,6 @@
-#include "app/MessageMap.h"
+#include "shell/MessageMap.h"
 
-#include "app/MessageIds.h"
+#include "shell/MessageIds.h"
 
 void MessageMap::AddMessage(unsigned message, MessageHandler handler) {
     m_messages[message] = std::move(handler);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ui/CommandIds.h"
+#include "shell/CommandIds.h"
 
 // Message numbers as Windows gives them, so the routing tables read like their Windows originals.
 namespace Msg {
