@@ -44,18 +44,16 @@ if [[ -z "$version" ]]; then
   exit 1
 fi
 
-# A program of the build, wherever its folder put it; empty when the build has none.
-program() {
-  find "$build" -path "$build/package" -prune -o -type f -name "$1" -not -path '*/CMakeFiles/*' -print | head -n 1
-}
+# Where the build tree puts each program (beside the sources' folders).
+declare -A places=([wenzo.exe]=src/winapp [wenzo-cli.exe]=src/cli [vexlo-practice.exe]=practice/win32)
 
 stage="$build/package/stage"
 rm -rf "$stage"
 mkdir -p "$stage/bin" "$stage/share/wenzo" "$stage/share/doc/wenzo"
 defines=()
 for exe in wenzo-cli.exe vexlo-practice.exe wenzo.exe; do
-  path=$(program "$exe")
-  if [[ -z "$path" ]]; then
+  path="$build/${places[$exe]}/$exe"
+  if [[ ! -f "$path" ]]; then
     if [[ "$exe" == wenzo.exe ]]; then
       echo "package-windows: no wenzo.exe in $build; the installer carries the tools and the practice game only" >&2
       continue

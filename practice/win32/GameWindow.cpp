@@ -12,6 +12,10 @@ constexpr UINT_PTR kFrameTimer = 1;
 constexpr UINT kFrameTimerMs = USER_TIMER_MINIMUM;
 // A long stall (the window dragged, the machine suspended) moves the game on by one capped step only.
 constexpr uint64_t kMaxStepMs = 100;
+// The frame goes to the screen again this often even when it has not changed: a desktop that asks
+// for no repaint when another window stops covering this one (Wine without a window manager) would
+// otherwise keep the other window's pixels here.
+constexpr uint64_t kRepaintMs = 500;
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 const wchar_t* ScreenName(practice::Screen screen) {
@@ -136,6 +140,7 @@ void GameWindow::Tick() {
     m_game.Advance(static_cast<int>(step));
     if (before || Animating()) m_dirty = true;
     Refresh();
+    if (now - m_lastPaint >= kRepaintMs) InvalidateRect(m_window, nullptr, FALSE);
 }
 
 void GameWindow::Refresh() {
@@ -167,4 +172,5 @@ void GameWindow::Paint() {
     SetDIBitsToDevice(dc, 0, 0, practice::kFrameWidth, practice::kFrameHeight, 0, 0, 0, practice::kFrameHeight,
                       m_frame.data(), &info, DIB_RGB_COLORS);
     EndPaint(m_window, &paint);
+    m_lastPaint = GetTickCount64();
 }

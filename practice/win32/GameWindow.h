@@ -44,5 +44,5 @@ private:
     std::wstring m_title;
     bool m_dirty = true;
     uint64_t m_lastTick = 0;
-    uint64_t m_carry = 0;
+    uint64_t m_lastPaint = 0;
 };

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "shell/Geometry.h"
 #include "support/SupportAddresses.h"
 #include "support/UrlOpener.h"
 #include "ui/DialogFontUnits.h"
@@ -26,7 +27,7 @@ QLabel* Static(QWidget* parent, const QString& text, const QRect& rect, Qt::Alig
 // The notices' font: 11 pixels high and light.
 QFont NoticeFont(const QFont& base) {
     QFont font(base);
-    font.setPixelSize(11);
+    font.setPixelSize(AboutBoxLogic::kNoticeFontHeight);
     font.setWeight(QFont::ExtraLight);
     font.setItalic(false);
     font.setUnderline(false);
@@ -37,7 +38,7 @@ QFont NoticeFont(const QFont& base) {
 }  // namespace
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("About Vexlo Wenzo"));
+    setWindowTitle(QString::fromLatin1(kTitle));
     setFont(DialogFontUnits::DialogFont());
     const DialogFontUnits du(font());
     setFixedSize(du.Size(237, 140));
@@ -47,10 +48,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     icon->setPixmap(ResourceIcon(128).pixmap(32, 32));
     icon->setGeometry(QRect(du.Rect(11, 17, 20, 20).topLeft(), QSize(32, 32)));
 
-    Static(this, QStringLiteral("Vexlo Wenzo 1.0 - Kelu version"), du.Rect(40, 10, 119, 8),
-           Qt::AlignLeft | Qt::AlignTop)
+    Static(this, QString::fromLatin1(kProgramName), du.Rect(40, 10, 119, 8), Qt::AlignLeft | Qt::AlignTop)
         ->setWordWrap(false);
-    Static(this, RightsNotice(), du.Rect(40, 25, 181, 25), Qt::AlignLeft | Qt::AlignTop);
+    Static(this, QString::fromLatin1(RightsNotice()), du.Rect(40, 25, 181, 25), Qt::AlignLeft | Qt::AlignTop);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setGeometry(du.Rect(180, 7, 50, 14));
@@ -80,8 +80,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
         QString text;
         QRect rect;
     };
-    for (const Notice& notice : {Notice{IDC_WARNING_NOTICE, WarningNotice(), du.Rect(7, 74, 223, 24)},
-                                 Notice{IDC_TRADEMARK_NOTICE, TrademarkNotice(), du.Rect(7, 99, 223, 37)}}) {
+    for (const Notice& notice :
+         {Notice{IDC_WARNING_NOTICE, QString::fromLatin1(WarningNotice()), du.Rect(7, 74, 223, 24)},
+          Notice{IDC_TRADEMARK_NOTICE, QString::fromLatin1(TrademarkNotice()), du.Rect(7, 99, 223, 37)}}) {
         QLabel* label = Static(this, notice.text, notice.rect, Qt::AlignCenter);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setWordWrap(true);
@@ -97,10 +98,11 @@ QRect CAboutDlg::LinkRect(int id) const {
 }
 
 int CAboutDlg::LinkAt(QPoint pos) const {
-    for (int id : {IDC_WEBSITE_LINK, IDC_SUPPORT_LINK}) {
-        if (LinkRect(id).contains(pos)) return id;
-    }
-    return 0;
+    const auto area = [this](int id) {
+        const QRect rect = LinkRect(id);
+        return RectAt(rect.x(), rect.y(), rect.width(), rect.height());
+    };
+    return AboutBoxLogic::LinkAt({pos.x(), pos.y()}, area(IDC_WEBSITE_LINK), area(IDC_SUPPORT_LINK));
 }
 
 QString CAboutDlg::LinkText(int id) {
@@ -113,27 +115,10 @@ QUrl CAboutDlg::LinkTarget(int id) {
     return {};
 }
 
-QString CAboutDlg::RightsNotice() {
-    return QStringLiteral("A companion for the Vexlo puzzle game.\nCopyright (C) 2026 the Wenzo developers.");
-}
-
-QString CAboutDlg::WarningNotice() {
-    return QStringLiteral(
-        "Warning: this program is protected by copyright law. Unauthorised copying or distribution of it "
-        "may be prosecuted.");
-}
-
-QString CAboutDlg::TrademarkNotice() {
-    return QStringLiteral(
-        "Kelu, Chromium, Firefox and Edge are registered trademarks of their owners. They are named here "
-        "only to identify the game portal and the browsers Wenzo works with; the makers of Wenzo are not "
-        "affiliated with any of their owners.");
-}
-
 void CAboutDlg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(QColor(0, 0, 255));
+    painter.setPen(QColor(kLinkColour & 0xFF, (kLinkColour >> 8) & 0xFF, (kLinkColour >> 16) & 0xFF));
     for (int id : {IDC_WEBSITE_LINK, IDC_SUPPORT_LINK}) {
         const QRect rect = LinkRect(id);
         QString text = LinkText(id);

@@ -6,19 +6,12 @@
 #include <QString>
 #include <QUrl>
 
-// "About Vexlo Wenzo": the program's name and rights, and two links (the maker's support page under
-// "Contact", the web site under "Website") that show the hand cursor only over their areas.
-class CAboutDlg : public QDialog {
-public:
-    enum : int { IDD = 100 };
-    enum ControlId : int {
-        IDC_TRADEMARK_NOTICE = 999,
-        IDC_WARNING_NOTICE = 1000,
-        IDC_WEBSITE_LINK = 1062,
-        IDC_SUPPORT_LINK = 1063,
-        IDOK_BUTTON = 1,
-    };
+#include "shell/AboutBoxLogic.h"
 
+// "About Vexlo Wenzo" on Qt: the program's name and rights, and two links (the maker's support page
+// under "Contact", the web site under "Website") that show the hand cursor only over their areas.
+class CAboutDlg : public QDialog, public AboutBoxLogic {
+public:
     explicit CAboutDlg(QWidget* parent = nullptr);
     ~CAboutDlg() override = default;
 
@@ -30,10 +23,6 @@ public:
     // What a link draws and where it leads.
     static QString LinkText(int id);
     static QUrl LinkTarget(int id);
-
-    static QString RightsNotice();
-    static QString WarningNotice();
-    static QString TrademarkNotice();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

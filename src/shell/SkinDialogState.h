@@ -43,6 +43,17 @@ public:
         friend bool operator==(const AutoPlayButtons&, const AutoPlayButtons&) = default;
     };
 
+    // A bitmap button's four faces, in the order LoadBitmaps takes them.
+    enum class Face { normal, hover, pressed, disabled };
+    // The face a button shows: pressed while held down (even when lit), else lit while the pointer is
+    // over it (even when disabled), else disabled, else normal.
+    static Face FaceToShow(bool pressed, bool hover, bool enabled) {
+        if (pressed) return Face::pressed;
+        if (hover) return Face::hover;
+        if (!enabled) return Face::disabled;
+        return Face::normal;
+    }
+
     virtual ~SkinDialogState() = default;
 
     // The faces each button starts with (button index 0 … 3).

@@ -28,16 +28,7 @@ void CBitmapBtn::SetFaces(QImage normal, QImage hover, QImage pressed, QImage di
 }
 
 CBitmapBtn::Face CBitmapBtn::CurrentFace() const {
-    if (isDown()) {
-        return Face::pressed;
-    }
-    if (m_bHover) {
-        return Face::hover;
-    }
-    if (!isEnabled()) {
-        return Face::disabled;
-    }
-    return Face::normal;
+    return SkinDialogState::FaceToShow(isDown(), m_bHover, isEnabled());
 }
 
 QSize CBitmapBtn::sizeHint() const {

@@ -4,11 +4,13 @@
 #include <QImage>
 #include <array>
 
+#include "shell/SkinDialogState.h"
+
 // An owner-drawn push button showing one of four pictures. It carries the command id it sends, is
 // never in the tab order and never shows a focus rectangle; the word is part of the picture.
 class CBitmapBtn : public QAbstractButton {
 public:
-    enum class Face { normal, hover, pressed, disabled };
+    using Face = SkinDialogState::Face;
 
     explicit CBitmapBtn(int commandId, QWidget* parent = nullptr);
     ~CBitmapBtn() override = default;

@@ -1,14 +1,8 @@
 #include "winapp/CBaseTemplateDlg.h"
 
-#include <cstdlib>
-#include <ctime>
-
-#include "platform/Platform.h"
-#include "screen/WindowDiscovery.h"
-#include "settings/Settings.h"
+#include "screen/GameScreen.h"
 #include "shell/MainWindowLayout.h"
 #include "shell/MessageIds.h"
-#include "ticker/TickerDownload.h"
 #include "winapp/CAboutDlg.h"
 #include "winapp/SupportLibrary.h"
 #include "winapp/TickerStrip.h"
@@ -25,85 +19,69 @@ HICON LoadIconSized(int id, int size) {
         LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
 
-Rect ToRect(const RECT& r) {
-    return Rect{r.left, r.top, r.right, r.bottom};
-}
+// The last WM_SYSCOMMAND's point, for the system's own handling after the routing table's.
+LPARAM g_sysCommandPoint = 0;
 
 }  // namespace
 
 CBaseTemplateDlg::CBaseTemplateDlg()
     : CSkinDialog(Layout::kDialogId, Layout::kSkinId),
       m_hIcon(LoadIconSized(Layout::kIconId, GetSystemMetrics(SM_CXICON))),
-      m_hSmallIcon(LoadIconSized(Layout::kIconId, GetSystemMetrics(SM_CXSMICON))) {
-    BuildRoutes();
-}
+      m_hSmallIcon(LoadIconSized(Layout::kIconId, GetSystemMetrics(SM_CXSMICON))) {}
 
 CBaseTemplateDlg::~CBaseTemplateDlg() {
-    if (m_bInitialised) {
-        m_playControl.Stop();
-        m_timers.SetHandler({});
-        if (&CurrentTimerHost() == &m_timers) SetCurrentTimerHost(nullptr);
-    }
+    // While the timer host and the window are still whole.
+    ShutDown();
+    if (m_bTimerHostSet) SetCurrentTimerHost(nullptr);
     m_tray.Remove();
-    if (MainWindowHandle != 0 && MainWindowHandle == reinterpret_cast<WindowHandle>(m_hWnd)) MainWindowHandle = 0;
     for (HICON icon : {m_hIcon, m_hSmallIcon, m_hTestPlayIcon, m_hBrowseIcon}) {
         if (icon) DestroyIcon(icon);
     }
 }
 
-void CBaseTemplateDlg::BuildRoutes() {
-    m_routes.AddMessage(Msg::kInitDialog, [this](uintptr_t, intptr_t) { return intptr_t{StartUp()}; });
-    m_routes.AddMessage(Msg::kSysCommand, [this](uintptr_t w, intptr_t) { return OnSysCommand(w), intptr_t{0}; });
-    m_routes.AddMessage(Msg::kPaint, [this](uintptr_t, intptr_t) { return OnPaintMessage(), intptr_t{0}; });
-    m_routes.AddMessage(Msg::kQueryDragIcon,
-                        [this](uintptr_t, intptr_t) { return reinterpret_cast<intptr_t>(m_hIcon); });
-    m_routes.AddMessage(Msg::kTimer, [this](uintptr_t w, intptr_t) { return OnTimer(static_cast<int>(w)), intptr_t{0}; });
-    m_routes.AddMessage(Msg::kClose, [this](uintptr_t, intptr_t) { return OnClose(), intptr_t{0}; });
-    m_routes.AddMessage(Msg::kTrayNotify,
-                        [this](uintptr_t w, intptr_t l) { return intptr_t{m_tray.Notify(w, l)}; });
-
-    m_routes.AddCommand(Cmd::kAutoPlay, [this] { m_playControl.OnAutoPlay(); });
-    m_routes.AddCommand(Cmd::kShowHint, [this] { m_playControl.OnShowHint(); });
-    m_routes.AddCommand(Cmd::kPlayHint, [this] { m_playControl.OnPlayHint(); });
-    m_routes.AddCommand(Cmd::kCollapse, [this] { OnCollapse(); });
-    m_routes.AddCommand(Cmd::kProgramOptions, [this] { OnProgramOptions(); });
-    m_routes.AddCommand(Cmd::kTrayOptions, [this] { OnProgramOptions(); });
-    m_routes.AddCommand(Cmd::kRequestFeature, [] { RequestAFeature(); });
-    m_routes.AddCommand(Cmd::kAbout, [this] { OnAbout(); });
-    m_routes.AddCommand(Cmd::kWebsite, [] { Forum(); });
-    m_routes.AddCommand(Cmd::kBugReport, [this] { BugReport("hlpmenu", m_hWnd); });
-    m_routes.AddCommand(Cmd::kKelu, [] { OpenGamePage(); });
-    m_routes.AddCommand(Cmd::kInstructions, [] { HelpFile(); });
-    m_routes.AddCommand(Cmd::kTrayRestore, [this] { m_tray.Restore(); });
-    m_routes.AddCommand(Cmd::kAppExit, [this] { SendMessageA(m_hWnd, WM_CLOSE, 0, 0); });
-}
-
-bool CBaseTemplateDlg::Route(unsigned message, uintptr_t wParam, intptr_t lParam, intptr_t& result) {
-    return m_routes.Dispatch(message, wParam, lParam, result);
-}
-
-void CBaseTemplateDlg::SendCommand(int commandId) {
-    intptr_t result = 0;
-    Route(Msg::kCommand, static_cast<uintptr_t>(commandId) & 0xFFFF, 0, result);
-}
-
 BOOL CBaseTemplateDlg::OnInitDialog() {
     PlaceFromTemplate();
-    intptr_t result = 0;
-    Route(Msg::kInitDialog, 0, 0, result);
-    return result != 0;
+    m_timers.SetWindow(m_hWnd);
+    SetCurrentTimerHost(&m_timers);
+    m_bTimerHostSet = true;
+    const BOOL result = HandleMessage(Msg::kInitDialog) != 0;
+    if (m_pTrace) {
+        for (const std::string& step : StartupSteps()) m_pTrace->WriteLine("wenzo: start-up: " + step);
+    }
+    return result;
 }
 
 bool CBaseTemplateDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
-    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
-        // Escape: the dialog's own cancel, which ends it without WM_CLOSE.
-        return CSkinDialog::OnMessage(message, wParam, lParam, result);
+    switch (message) {
+        case WM_COMMAND:
+            // OK and Cancel (Enter, Escape) are the dialog's own.
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+                return CSkinDialog::OnMessage(message, wParam, lParam, result);
+            }
+            if (!Routes().Dispatch(message, wParam, lParam, result)) return false;
+            result = TRUE;
+            return true;
+        case WM_TIMER:
+            m_timers.OnTimer(wParam);
+            result = 0;
+            return true;
+        case WM_SYSCOMMAND:
+            g_sysCommandPoint = lParam;
+            [[fallthrough]];
+        case WM_PAINT:
+        case WM_QUERYDRAGICON:
+        case WM_CLOSE:
+        case Msg::kTrayNotify:
+            result = HandleMessage(message, wParam, lParam);
+            return true;
+        default:
+            return CSkinDialog::OnMessage(message, wParam, lParam, result);
     }
-    intptr_t routed = 0;
-    if (!Route(message, wParam, lParam, routed)) return CSkinDialog::OnMessage(message, wParam, lParam, result);
-    result = routed;
-    // Minimise and close go on to the dialog's default handling after their handlers.
-    return message != WM_SYSCOMMAND && message != WM_CLOSE;
+}
+
+void CBaseTemplateDlg::OnDestroyed() {
+    ShutDown();
+    m_timers.SetWindow(nullptr);
 }
 
 void CBaseTemplateDlg::PlaceFromTemplate() {
@@ -111,219 +89,16 @@ void CBaseTemplateDlg::PlaceFromTemplate() {
     RECT outer{0, 0, client.width, client.height};
     AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongA(m_hWnd, GWL_STYLE)), GetMenu(m_hWnd) != nullptr,
                        static_cast<DWORD>(GetWindowLongA(m_hWnd, GWL_EXSTYLE)));
-    SetWindowPos(m_hWnd, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetOuterSize({outer.right - outer.left, outer.bottom - outer.top});
     // A menu bar that wraps takes more than AdjustWindowRectEx counted: grow by what is missing.
-    RECT actual{};
-    GetClientRect(m_hWnd, &actual);
-    if (actual.bottom != client.height) {
-        RECT window{};
-        GetWindowRect(m_hWnd, &window);
-        SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left,
-                     window.bottom - window.top + client.height - actual.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const Size actual = ClientSize();
+    if (actual.height != client.height) {
+        const Size now = OuterSize();
+        SetOuterSize({now.width, now.height + client.height - actual.height});
     }
     for (const Layout::TemplateControl& control : Layout::kTemplateControls) {
-        MoveControl(control.id, Layout::TemplatePlace(control.id), false);
+        PlaceControl(control.id, Layout::TemplatePlace(control.id), false);
     }
-}
-
-void CBaseTemplateDlg::Step(const char* name) {
-    m_startupSteps.emplace_back(name);
-    if (m_pTrace) m_pTrace->WriteLine(std::string("wenzo: start-up: ") + name);
-}
-
-bool CBaseTemplateDlg::StartUp() {
-    CSkinDialog::OnInitDialog();
-    Step("skin");
-
-    SendMessageA(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
-    SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
-    Step("icons");
-
-    m_display.SubclassDlgItem(Ctl::kDisplay, m_hWnd);
-    Step("display");
-
-    m_hBrowseIcon = LoadIconSized(Layout::kBrowseIconId, 16);
-    m_hTestPlayIcon = LoadIconSized(Layout::kTestPlayIconId, 16);
-    Step("small icons");
-
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-    Step("seed");
-
-    LoadSettings();
-    m_display.SetAlwaysHint(AlwaysHint);
-    Step("settings");
-
-    ApplyWindowOrder(true);
-    Step("window order");
-
-    if (PlayStartupSound()) m_startupSoundPath = ::StartupSoundPath();
-    Step("sound");
-
-    m_playControl.m_bElapsedEnabled = false;
-    m_playControl.m_bReady = true;
-    Step("ready");
-
-    SetLabelText(2, "Rounds: 0", true);
-    SetLabelText(3, "HiScore: 0", true);
-    Step("labels");
-
-    MainWindowHandle = reinterpret_cast<WindowHandle>(m_hWnd);
-    Step("window handle");
-    m_tray.Fill(m_hWnd, m_hIcon);
-    Step("tray record");
-
-    LayOutControls();
-    Step("layout");
-    AdjustForScreenDensity();
-    Step("density");
-
-    for (std::string keyword : StatusBarTicker::DefaultKeywords()) m_tickerKeywords.push_back(std::move(keyword));
-    Step("ticker keywords");
-    // Holding Ctrl while the program starts switches the news off for the run; without a news
-    // address there is nothing to fetch.
-    const std::string newsUrl = TickerUrl();
-    const auto ctrlDown = [] { return (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0; };
-    if (!newsUrl.empty() && !ctrlDown()) {
-        m_ticker->Setup(MainWindowHandle, Ctl::kTickerPlace, newsUrl, m_tickerKeywords, StatusBarTicker::kTextColour,
-                        StatusBarTicker::kBackgroundColour);
-        Step("ticker set-up");
-        if (!ctrlDown()) {
-            StartTickerThread();
-            Step("ticker thread");
-        }
-    }
-
-    m_timers.SetWindow(m_hWnd);
-    m_timers.SetHandler([this](int id) {
-        intptr_t result = 0;
-        Route(Msg::kTimer, static_cast<uintptr_t>(id), 0, result);
-    });
-    SetCurrentTimerHost(&m_timers);
-    m_bInitialised = true;
-    m_playControl.Start();
-    Step("timers");
-    return true;
-}
-
-void CBaseTemplateDlg::ApplyWindowOrder(bool bringToFront) {
-    if (AlwaysOnTop) {
-        if (bringToFront) SetForegroundWindow(m_hWnd);
-        SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    } else {
-        SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    }
-}
-
-void CBaseTemplateDlg::MoveControl(int id, const Rect& rect, bool repaint) {
-    MoveWindow(GetDlgItem(id), rect.left, rect.top, rect.Width(), rect.Height(), repaint ? TRUE : FALSE);
-}
-
-void CBaseTemplateDlg::LayOutControls() {
-    RECT client{};
-    GetClientRect(m_hWnd, &client);
-    MoveControl(Ctl::kTickerPlace, Layout::TickerPlace({client.right, client.bottom}), false);
-    for (const Layout::ControlPlace& place : Layout::kButtonPlaces) MoveControl(place.id, place.rect, true);
-}
-
-void CBaseTemplateDlg::AdjustForScreenDensity() {
-    HDC screen = GetDC(nullptr);
-    const Size ppi{GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY)};
-    ReleaseDC(nullptr, screen);
-    const SIZE skin = SkinBitmapSize();
-    const auto layout = Layout::LayoutForDensity(Layout::ScreenDensity(ppi), {skin.cx, skin.cy});
-    if (!layout) return;
-    MoveControl(Ctl::kDisplay, layout->display, true);
-    SetWindowPos(m_hWnd, nullptr, 0, 0, layout->outer.width, layout->outer.height, SWP_NOMOVE | SWP_NOZORDER);
-}
-
-void CBaseTemplateDlg::StartTickerThread() {
-    StartTickerStrip(m_ticker);
-}
-
-void CBaseTemplateDlg::OnSysCommand(uintptr_t command) {
-    if ((command & 0xFFF0) == SC_MINIMIZE && MinimizeToTray) {
-        m_timers.SetTimer(PlayControl::kTrayTimer, 100);
-    }
-}
-
-void CBaseTemplateDlg::OnPaintMessage() {
-    if (!IsIconic(m_hWnd)) {
-        OnPaint();
-        return;
-    }
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(m_hWnd, &ps);
-    SendMessageA(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-    RECT client{};
-    GetClientRect(m_hWnd, &client);
-    const int x = (client.right - GetSystemMetrics(SM_CXICON) + 1) / 2;
-    const int y = (client.bottom - GetSystemMetrics(SM_CYICON) + 1) / 2;
-    DrawIcon(dc, x, y, m_hIcon);
-    EndPaint(m_hWnd, &ps);
-}
-
-void CBaseTemplateDlg::OnTimer(int id) {
-    if (id == PlayControl::kTrayTimer) {
-        m_timers.KillTimer(PlayControl::kTrayTimer);
-        m_tray.MinimizeToTray();
-    } else if (id > PlayControl::kTrayTimer && id <= PlayControl::kLastTimer) {
-        m_playControl.OnTimer(id);
-    }
-}
-
-void CBaseTemplateDlg::OnClose() {
-    m_tray.Remove();
-}
-
-void CBaseTemplateDlg::OnDestroyed() {
-    if (m_bInitialised) {
-        m_playControl.Stop();
-        m_timers.SetWindow(nullptr);
-    }
-}
-
-void CBaseTemplateDlg::OnCollapse() {
-    RECT window{};
-    GetWindowRect(m_hWnd, &window);
-    m_nCollapseOffset = Layout::kCollapseOffset;
-    const bool collapsing = m_bExpanded;
-    const int shift = Layout::CollapseShift(collapsing);
-    ShowWindow(GetDlgItem(Ctl::kDisplay), collapsing ? SW_HIDE : SW_SHOW);
-    for (int id : kButtonIds) {
-        HWND button = GetDlgItem(id);
-        RECT r{};
-        GetWindowRect(button, &r);
-        MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-        MoveWindow(button, r.left, r.top + shift, r.right - r.left, r.bottom - r.top, TRUE);
-    }
-    SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, window.bottom - window.top + shift,
-                 SWP_NOMOVE | SWP_NOZORDER);
-    if (collapsing) {
-        EnableWindow(GetDlgItem(Cmd::kShowHint), FALSE);
-        SetDlgItemTextA(m_hWnd, Cmd::kCollapse, "Expand");
-        m_bExpanded = false;
-    } else {
-        EnableWindow(GetDlgItem(Cmd::kShowHint), IsAutoPlayFaceUp() ? FALSE : TRUE);
-        SetDlgItemTextA(m_hWnd, Cmd::kCollapse, "Collapse");
-        m_bExpanded = true;
-    }
-    SetCollapseButton(m_bExpanded);
-    InvalidateRect(m_hWnd, nullptr, TRUE);
-}
-
-void CBaseTemplateDlg::OnProgramOptions() {
-    CProgramOptions options(m_hTestPlayIcon, m_hBrowseIcon);
-    if (options.DoModal(m_hWnd) == IDOK) {
-        LoadSettings();
-        m_display.SetAlwaysHint(AlwaysHint);
-        ApplyWindowOrder(false);
-    }
-}
-
-void CBaseTemplateDlg::OnAbout() {
-    CAboutDlg about;
-    about.DoModal(m_hWnd);
 }
 
 // --- MainDialogView ---
@@ -333,15 +108,12 @@ bool CBaseTemplateDlg::SetLabelText(int slot, const std::string& text, bool inva
     return CSkinDialog::SetLabelText(slot, text, invalidate);
 }
 
-void CBaseTemplateDlg::SetAutoPlayButton(bool on) {
-    CSkinDialog::SetAutoPlayButton(on);
-}
-
 void CBaseTemplateDlg::DisplaySetBoard(const std::string& snapshotText) {
-    m_display.SetPlayfieldRect(PlayfieldRect.x1, PlayfieldRect.y1, PlayfieldRect.x2, PlayfieldRect.y2);
-    if (m_screen.BoardPictureCount() != m_nShownBoardPicture && m_screen.BoardPicture()) {
-        m_nShownBoardPicture = m_screen.BoardPictureCount();
-        m_display.SetBoardPicture(*m_screen.BoardPicture());
+    GameScreen& screen = Screen();
+    m_display.SetPlayfield(PlayfieldRect.x1, PlayfieldRect.y1, PlayfieldRect.x2, PlayfieldRect.y2);
+    if (screen.BoardPictureCount() != m_nShownBoardPicture && screen.BoardPicture()) {
+        m_nShownBoardPicture = screen.BoardPictureCount();
+        m_display.SetBoardPicture(*screen.BoardPicture());
     }
     for (size_t i = 0; i < MarkerPictures.size() && i < m_shownMarkerPictures.size(); ++i) {
         if (!m_shownMarkerPictures[i] && MarkerPictures[i]) {
@@ -359,5 +131,127 @@ void CBaseTemplateDlg::DisplaySetHint(const std::vector<int32_t>& actionList) {
 bool CBaseTemplateDlg::IsOverAutoPlayButton(Point screen) {
     HWND button = GetDlgItem(Cmd::kAutoPlay);
     RECT r{};
-    return button && IsWindowVisible(button) && GetWindowRect(button, &r) && ToRect(r).Contains(screen);
+    return button && IsWindowVisible(button) && GetWindowRect(button, &r) &&
+           Rect{r.left, r.top, r.right, r.bottom}.Contains(screen);
+}
+
+// --- MainWindowView ---
+
+Size CBaseTemplateDlg::SkinSize() const {
+    const SIZE size = SkinBitmapSize();
+    return {size.cx, size.cy};
+}
+
+void CBaseTemplateDlg::SetWindowIcons() {
+    SendMessageA(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
+}
+
+void CBaseTemplateDlg::AttachDisplay() {
+    m_display.SubclassDlgItem(Ctl::kDisplay, m_hWnd);
+}
+
+void CBaseTemplateDlg::LoadSmallIcons() {
+    m_hBrowseIcon = LoadIconSized(Layout::kBrowseIconId, 16);
+    m_hTestPlayIcon = LoadIconSized(Layout::kTestPlayIconId, 16);
+}
+
+void CBaseTemplateDlg::SetWindowOrder(bool topmost, bool bringToFront) {
+    if (bringToFront) SetForegroundWindow(m_hWnd);
+    SetWindowPos(m_hWnd, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+bool CBaseTemplateDlg::PlaySoundFile(const std::string& path) {
+    return ::PlaySoundFile(path);
+}
+
+void CBaseTemplateDlg::StartTickerThread() {
+    TickerStrip::StartThread(SharedTicker());
+}
+
+Size CBaseTemplateDlg::ClientSize() const {
+    RECT client{};
+    GetClientRect(m_hWnd, &client);
+    return {client.right, client.bottom};
+}
+
+Rect CBaseTemplateDlg::ControlRect(int id) const {
+    RECT r{};
+    GetWindowRect(GetDlgItem(id), &r);
+    MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+void CBaseTemplateDlg::PlaceControl(int id, const Rect& rect, bool repaint) {
+    MoveWindow(GetDlgItem(id), rect.left, rect.top, rect.Width(), rect.Height(), repaint ? TRUE : FALSE);
+}
+
+void CBaseTemplateDlg::ShowControl(int id, bool show) {
+    ShowWindow(GetDlgItem(id), show ? SW_SHOW : SW_HIDE);
+}
+
+void CBaseTemplateDlg::EnableControl(int id, bool enable) {
+    EnableWindow(GetDlgItem(id), enable ? TRUE : FALSE);
+}
+
+void CBaseTemplateDlg::SetControlText(int id, const std::string& text) {
+    SetDlgItemTextA(m_hWnd, id, text.c_str());
+}
+
+Size CBaseTemplateDlg::OuterSize() const {
+    RECT window{};
+    GetWindowRect(m_hWnd, &window);
+    return {window.right - window.left, window.bottom - window.top};
+}
+
+void CBaseTemplateDlg::SetOuterSize(Size outer) {
+    SetWindowPos(m_hWnd, nullptr, 0, 0, outer.width, outer.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+intptr_t CBaseTemplateDlg::DefaultSysCommand(uintptr_t command) {
+    return DefWindowProcA(m_hWnd, WM_SYSCOMMAND, command, g_sysCommandPoint);
+}
+
+void CBaseTemplateDlg::OnPaint() {
+    if (!IsIconic(m_hWnd)) {
+        CSkinDialog::OnPaint();
+        return;
+    }
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(m_hWnd, &ps);
+    SendMessageA(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    const Size client = ClientSize();
+    DrawIcon(dc, (client.width - GetSystemMetrics(SM_CXICON) + 1) / 2,
+             (client.height - GetSystemMetrics(SM_CYICON) + 1) / 2, m_hIcon);
+    EndPaint(m_hWnd, &ps);
+}
+
+bool CBaseTemplateDlg::RunOptionsDialog() {
+    CProgramOptions options(m_hTestPlayIcon, m_hBrowseIcon);
+    return options.DoModal(m_hWnd) == IDOK;
+}
+
+void CBaseTemplateDlg::OnRequestFeature() {
+    RequestAFeature();
+}
+
+void CBaseTemplateDlg::OnAbout() {
+    CAboutDlg about;
+    about.DoModal(m_hWnd);
+}
+
+void CBaseTemplateDlg::OnWebsite() {
+    Forum();
+}
+
+void CBaseTemplateDlg::OnBugReport() {
+    BugReport("hlpmenu", m_hWnd);
+}
+
+void CBaseTemplateDlg::OnKelu() {
+    OpenGamePage();
+}
+
+void CBaseTemplateDlg::OnInstructions() {
+    HelpFile();
 }

@@ -18,17 +18,6 @@ DWORD WINAPI TickerStrip::ThreadProc(LPVOID parameter) {
     return strip->Run();
 }
 
-std::string TickerStrip::ScrollStep(const std::string& text, int fits, int& position) {
-    const int length = static_cast<int>(text.size());
-    if (fits >= length) return text;
-    // A rebuild may have left the position beyond a shorter text: start again from its beginning.
-    if (position >= length || position < 0) position = 0;
-    std::string tail = text.substr(static_cast<size_t>(position));
-    if (static_cast<int>(tail.size()) < fits) tail += " ... " + text;
-    if (++position >= length) position = 0;
-    return tail;
-}
-
 DWORD TickerStrip::Run() {
     StatusBarTicker& ticker = *m_ticker;
     if (!ticker.FetchRecords(m_records)) return 1;
@@ -61,7 +50,7 @@ DWORD TickerStrip::Run() {
     }
     m_text.clear();
     m_nCounter = 0;
-    m_nScroll = 0;
+    m_scroll.Reset();
     ticker.BuildTickerText(m_records, 0, m_text);
     if (!m_text.empty()) {
         ShowWindow(m_hStrip, SW_SHOW);
@@ -107,7 +96,9 @@ void TickerStrip::Paint() {
     INT fits = 0;
     SIZE extent{};
     GetTextExtentExPointA(dc, text.c_str(), static_cast<int>(text.size()), client.right, &fits, nullptr, &extent);
-    const std::string shown = ScrollStep(text, fits, m_nScroll);
+    const TickerScroll::Frame frame = m_scroll.Step(static_cast<int>(text.size()), fits);
+    std::string shown = text.substr(static_cast<size_t>(frame.start));
+    if (frame.wrap) shown += TickerScroll::kSeparator + text;
     SetTextColor(dc, m_ticker->m_crText);
     DrawTextA(dc, shown.c_str(), static_cast<int>(shown.size()), &client, DT_SINGLELINE | DT_VCENTER);
     EndPaint(m_hStrip, &ps);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/TickerScroll.h"
 #include "ticker/StatusBarTicker.h"
 #include "ticker/TickerRecord.h"
 
@@ -24,9 +25,6 @@ public:
     // CreateThread, handle closed at once; the thread is never waited for.
     static bool StartThread(std::shared_ptr<StatusBarTicker> ticker);
 
-    // What one scroll step shows of text when fits characters fit, moving position on.
-    static std::string ScrollStep(const std::string& text, int fits, int& position);
-
 private:
     explicit TickerStrip(std::shared_ptr<StatusBarTicker> ticker) : m_ticker(std::move(ticker)) {}
     static DWORD WINAPI ThreadProc(LPVOID parameter);
@@ -39,7 +37,7 @@ private:
     HWND m_hStrip = nullptr;
     std::string m_text;
     int m_nCounter = 0;
-    int m_nScroll = 0;
+    TickerScroll m_scroll;
 };
 
 inline bool StartTickerStrip(std::shared_ptr<StatusBarTicker> ticker) {

@@ -3,19 +3,16 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <cstdint>
+#include "shell/TrayIconLogic.h"
 
-// The notification-area icon that stands in for the main window while it is hidden in the tray,
-// with its pop-up menu (menu 137). The record is filled once at start-up; the icon is added only
-// when the window hides into the tray.
-class TrayIcon {
+// The notification-area icon through Shell_NotifyIconA, with menu 137 as its pop-up; TrayIconLogic
+// decides when it shows and what its notifications do.
+class TrayIcon : public TrayIconLogic {
 public:
-    static constexpr UINT kIconId = 1;
-    static constexpr UINT kCallbackMessage = WM_USER + 25;  // 1049
     static constexpr int kMenuId = 137;
 
     TrayIcon() = default;
-    ~TrayIcon();
+    ~TrayIcon() override;
     TrayIcon(const TrayIcon&) = delete;
     TrayIcon& operator=(const TrayIcon&) = delete;
 
@@ -23,21 +20,16 @@ public:
     void Fill(HWND owner, HICON icon);
     const NOTIFYICONDATAA& Data() const { return m_data; }
 
-    // Timer 103: hide the owner and show the icon.
-    void MinimizeToTray();
-    // WM_TRAYNOTIFY; always 0.
-    LRESULT Notify(WPARAM wParam, LPARAM lParam);
-    // Command 32789.
-    void Restore();
-    void Remove();
-    bool IsShown() const { return m_bShown; }
-    // The pop-up menu's last position and flags (for tests).
-    POINT LastMenuPoint() const { return m_lastMenuPoint; }
+    // --- TrayIconView ---
+    // The task bar's notification area is there (its window, "Shell_TrayWnd").
+    bool IsTrayAvailable() const override { return m_data.hWnd && FindWindowA("Shell_TrayWnd", nullptr); }
+    void ShowIcon() override { Shell_NotifyIconA(NIM_ADD, &m_data); }
+    void HideIcon() override;
+    void HideOwner() override { ShowWindow(m_data.hWnd, SW_HIDE); }
+    void RestoreOwner() override { ShowWindow(m_data.hWnd, SW_RESTORE); }
+    void BringOwnerToFront() override { SetForegroundWindow(m_data.hWnd); }
+    void ShowMenuAtCursor() override;
 
 private:
-    void ShowMenu();
-
     NOTIFYICONDATAA m_data{};
-    bool m_bShown = false;
-    POINT m_lastMenuPoint{-1, -1};
 };

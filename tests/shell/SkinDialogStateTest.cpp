@@ -87,4 +87,24 @@ TEST(SkinDialogState, FacesByButtonAndState) {
     EXPECT_EQ(S::CollapseButtonFaces(false), (S::FaceIds{141, 142, 143, 161}));
 }
 
+TEST(SkinDialogState, ButtonFacePrecedence) {
+    using F = SkinDialogState::Face;
+    struct Case {
+        bool pressed, hover, enabled;
+        F face;
+    };
+    const Case cases[] = {
+        {false, false, true, F::normal},
+        {false, true, true, F::hover},
+        {true, true, true, F::pressed},
+        {true, false, true, F::pressed},
+        {false, false, false, F::disabled},
+        {false, true, false, F::hover},  // a disabled button still lit shows the hover face
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SkinDialogState::FaceToShow(c.pressed, c.hover, c.enabled), c.face)
+            << c.pressed << c.hover << c.enabled;
+    }
+}
+
 }  // namespace

@@ -137,6 +137,18 @@ Point PracticeProgram::FrameInWindow() const {
     return {origin.x - outer.left, origin.y - outer.top};
 }
 
+bool PracticeProgram::MoveFrameTo(Point screen) {
+    const Point now = FrameOrigin();
+    RECT outer{};
+    if (!GetWindowRect(ToHwnd(m_window), &outer)) return false;
+    SetWindowPos(ToHwnd(m_window), nullptr, outer.left + screen.x - now.x, outer.top + screen.y - now.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!(FrameOrigin() == screen) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return FrameOrigin() == screen;
+}
+
 std::string PracticeProgram::Title() const {
     wchar_t buffer[512] = {};
     const int n = GetWindowTextW(ToHwnd(m_window), buffer, 512);

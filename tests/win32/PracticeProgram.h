@@ -30,6 +30,8 @@ public:
     Point FrameOrigin() const;
     // The frame's top-left corner in window coordinates (from the outer rectangle's corner).
     Point FrameInWindow() const;
+    // Moves the window so that the frame's top-left corner is at the screen point (also off the screen).
+    bool MoveFrameTo(Point screen);
     // The title as the system holds it (UTF-8), and the game's state read from it.
     std::string Title() const;
     std::optional<GameTitle> State() const;

@@ -100,8 +100,8 @@ for mode in CurrentUser AllUsers; do
     "$run" "$target/bin/$exe" >/dev/null 2>&1 &
     pid=$!
     running+=("$pid")
-    name=Vexlo
-    [[ $exe == wenzo.exe ]] && name=Wenzo
+    name='^Vexlo .* score '
+    [[ $exe == wenzo.exe ]] && name='^Vexlo Wenzo'
     eventually 30 env DISPLAY="$WENZO_WINE_DISPLAY" xdotool search --onlyvisible --name "$name" >/dev/null ||
       fail "$exe shows no window"
     kill "$pid" 2>/dev/null || true
@@ -138,8 +138,12 @@ for mode in CurrentUser AllUsers; do
 
   # The uninstaller copies itself away and returns at once: wait for what it does.
   start=$SECONDS
-  eval "set -- $quiet"
-  "$run" "$(winpath_u "$1")" "${@:2}" || fail "$mode: the uninstaller failed"
+  if [[ $quiet =~ ^\"([^\"]+)\"\ (.*)$ ]]; then
+    read -r -a arguments <<<"${BASH_REMATCH[2]}"
+    "$run" "$(winpath_u "${BASH_REMATCH[1]}")" "${arguments[@]}" || fail "$mode: the uninstaller failed"
+  else
+    fail "$mode: cannot read the quiet uninstall command '$quiet'"
+  fi
   eventually 60 test ! -e "$target/Uninstall.exe" || fail "$mode: the uninstaller did not finish"
   eventually 30 test ! -e "$menu/Wenzo" || fail "$mode: the Start-menu folder stays"
   echo "uninstalled in $((SECONDS - start)) s"
