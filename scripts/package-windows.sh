@@ -32,7 +32,8 @@ if [[ $build_it == 1 ]]; then
       -DWENZO_BUILD_BENCH=OFF "${launcher[@]}"
   fi
   targets=(wenzo-cli vexlo-practice)
-  if cmake --build "$build" --target help | grep -qx '\.\.\. wenzo'; then
+  # grep reads to the end (no -q): with pipefail, an early exit would fail cmake with SIGPIPE.
+  if cmake --build "$build" --target help | grep -x '\.\.\. wenzo' >/dev/null; then
     targets+=(wenzo)
   fi
   cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"

@@ -336,11 +336,19 @@ void CBaseTemplateDlg::StartTickerThread() {
 
 // --- MainDialogView ---
 
-bool CBaseTemplateDlg::SetLabelText(int slot, const std::string& text, bool invalidate) {
-    if (m_bTraceStatus && slot == 0 && LabelText(0).toStdString() != text) {
-        std::fprintf(stderr, "wenzo: status: %s\n", text.c_str());
-        std::fflush(stderr);
+void CBaseTemplateDlg::SetTraceStatus(bool on) {
+    if (!on) {
+        SetStatusTrace({});
+        return;
     }
+    SetStatusTrace([](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+    });
+}
+
+bool CBaseTemplateDlg::SetLabelText(int slot, const std::string& text, bool invalidate) {
+    TraceLabel(slot, text);
     return CSkinDialog::SetLabelText(slot, QString::fromStdString(text), invalidate);
 }
 

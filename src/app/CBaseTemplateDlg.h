@@ -42,7 +42,7 @@ public:
 
     // Writes every change of the status line to stderr as "wenzo: status: TEXT" (for scripts and
     // end-to-end tests, which cannot read the skinned window's text).
-    void SetTraceStatus(bool on) { m_bTraceStatus = on; }
+    void SetTraceStatus(bool on);
     // See PlayControl::SetBlindReason.
     void SetBlindReason(std::string reason) { Control().SetBlindReason(std::move(reason)); }
 
@@ -131,5 +131,4 @@ private:
     QMenuBar* m_menuBar = nullptr;
     TrayIcon* m_tray = nullptr;
     QPaintEvent* m_pPaintEvent = nullptr;
-    bool m_bTraceStatus = false;
 };

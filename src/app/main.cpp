@@ -9,7 +9,7 @@
 
 #include "app/CBaseTemplateApp.h"
 #include "app/CBaseTemplateDlg.h"
-#include "app/CommandLine.h"
+#include "shell/CommandLine.h"
 #include "app/PracticeLauncher.h"
 #include "control/StatsLogPath.h"
 #include "platform/Platform.h"

@@ -30,6 +30,9 @@ constexpr uint32_t kElapsedEnableMs = 60000;
 constexpr uint32_t kForegroundMs = 500;
 constexpr uint32_t kForegroundGraceMs = 3000;
 constexpr uint32_t kSolverPollMs = 20;
+// How long the next shot waits for the capture to show the last shot's effect before playing on:
+// a slow desktop's frames arrive up to a second late and its game clock may run slow.
+constexpr uint32_t kShotEffectWaitMs = 3000;
 constexpr uint32_t kHoldStopMs = 3000;
 constexpr float kHoldRadius = 15.0f;
 constexpr int kPointerLift = 25;
@@ -254,6 +257,7 @@ void PlayControl::OnAutoPlay() {
             platform.SetCursorPos({p.x, p.y - kPointerLift});
         }
         timers.SetTimer(kAutoPlayTimer, kAutoPlayFirstMs);
+        m_shotPending = false;
         StartPlayTimeTimer();
         m_autoPlayStart = Now();
         m_watch.Restart(m_autoPlayStart);
@@ -299,6 +303,15 @@ void PlayControl::AutoPlayStep() {
         OnAutoPlay();
         return;
     }
+    m_stepPicture = PictureOf(text);
+    if (m_shotPending) {
+        // A picture from before the last shot landed: a shot or click now would act on a screen
+        // (the round-over box, say) that has not been read yet.
+        if (m_stepPicture == m_shotPicture && Now() - m_shotTime < kShotEffectWaitMs) {
+            return;
+        }
+        m_shotPending = false;
+    }
     m_bReady = false;
     const std::vector<int32_t> list = m_engine.RequestShot(text);
     if (Thinking()) {
@@ -307,6 +320,9 @@ void PlayControl::AutoPlayStep() {
     }
     m_watch.Played(list.size());
     m_bReady = m_screen.PlayActions(list);
+    if (list.size() == 2 && AutoPlayOn) {
+        ShotPlayed();
+    }
     if (SingleShot && !list.empty()) {
         OnAutoPlay();
     }
@@ -341,6 +357,22 @@ void PlayControl::OnAutoPlayTick() {
     if (AutoPlayOn) {
         CurrentTimerHost().SetTimer(kAutoPlayTimer, TickPeriod());
     }
+}
+
+PlayControl::ShotPicture PlayControl::PictureOf(const std::string& text) {
+    ShotPicture picture{text, {}};
+    const std::vector<Ball>& pieces = Board().pieces;
+    picture.pieces.reserve(pieces.size() * 3);
+    for (const Ball& b : pieces) {
+        picture.pieces.insert(picture.pieces.end(), {b.x, b.y, b.kind});
+    }
+    return picture;
+}
+
+void PlayControl::ShotPlayed() {
+    m_shotPicture = m_stepPicture;
+    m_shotPending = true;
+    m_shotTime = Now();
 }
 
 void PlayControl::OnPlayTimeOver() {
@@ -389,11 +421,16 @@ void PlayControl::OnPlayShotWait() {
     }
     CurrentTimerHost().KillTimer(kPlayShotWaitTimer);
     const BoardPoint aim = Solver().shotResult.Load();
-    m_screen.BuildSnapshot();
-    m_watch.Played(aim.x > -1 && aim.y > -1 ? 2 : 0);
-    if (aim.x > -1 && aim.y > -1) {
+    const std::string text = m_screen.BuildSnapshot();
+    m_watch.Played(!HasMarker(text, RoundOver) && aim.x > -1 && aim.y > -1 ? 2 : 0);
+    if (HasMarker(text, RoundOver)) {
+        // The round ended while the search ran: read it before anything is clicked; the aim is stale.
+        UpdateCounters(text);
+        m_view.DisplaySetBoard(text);
+    } else if (aim.x > -1 && aim.y > -1) {
         if (AutoPlayOn) {
             m_screen.PlayActions({aim.x, aim.y});
+            ShotPlayed();
         }
         if (SingleShot) {
             OnAutoPlay();

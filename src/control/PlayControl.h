@@ -98,6 +98,16 @@ private:
     void OnPlayShotWait();
     void AppendStatsLine(int32_t score, int32_t earned);
     const char* StatusText() const;
+    // What a shot is computed on: the screen's markers and the pieces on the board (not the
+    // launcher, which changes as soon as the shot leaves).
+    struct ShotPicture {
+        std::string text;
+        std::vector<int32_t> pieces;
+        bool operator==(const ShotPicture&) const = default;
+    };
+    static ShotPicture PictureOf(const std::string& text);
+    // Notes that the shot computed on m_stepPicture has been played.
+    void ShotPlayed();
 
     MainDialogView& m_view;
     GameScreen& m_screen;
@@ -117,4 +127,11 @@ private:
     bool m_holdStartSet = false;
     bool m_foregroundWait = false;
     AutoPlayWatch m_watch;
+
+    // The picture the running step read, and the one the last shot was computed on: the next shot
+    // waits until the capture shows the last one's effect, as frames may reach us late.
+    ShotPicture m_stepPicture;
+    ShotPicture m_shotPicture;
+    bool m_shotPending = false;
+    uint32_t m_shotTime = 0;
 };

@@ -143,6 +143,12 @@ bool MainWindowLogic::StartUp() {
     return true;
 }
 
+void MainWindowLogic::TraceLabel(int slot, const std::string& text) {
+    if (m_traceStatus && slot == 0 && SkinState().SlotText(0) != text) {
+        m_traceStatus("wenzo: status: " + text);
+    }
+}
+
 void MainWindowLogic::ApplyWindowOrder(bool bringToFront) {
     SetWindowOrder(AlwaysOnTop, AlwaysOnTop && bringToFront);
 }

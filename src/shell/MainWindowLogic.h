@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,12 @@ public:
     intptr_t HandleMessage(unsigned message, uintptr_t wParam = 0, intptr_t lParam = 0);
     void HandleCommand(int commandId);
     const MessageMap& Routes() const { return m_routes; }
+
+    // Writes every change of the status line (slot 0) as "wenzo: status: TEXT", for scripts and
+    // end-to-end tests, which cannot read the skinned window's text; an empty writer writes nothing.
+    void SetStatusTrace(std::function<void(const std::string& line)> writeLine) {
+        m_traceStatus = std::move(writeLine);
+    }
 
     // Ends the timers and withdraws the published window handle; the shell calls it first thing in
     // its destructor, while the window is still whole.
@@ -72,6 +79,9 @@ protected:
     // Timer 103: hide into the tray.
     virtual void OnTrayTimer();
 
+    // A shell's SetLabelText calls it before it stores the text.
+    void TraceLabel(int slot, const std::string& text);
+
     // Topmost or not from AlwaysOnTop; at start-up a topmost window also comes to the front.
     void ApplyWindowOrder(bool bringToFront);
     // The settings file read again, and what shows them brought up to date.
@@ -94,4 +104,5 @@ private:
     WindowHandle m_hOwnWindow = 0;
     bool m_bInitialised = false;
     std::vector<std::string> m_startupSteps;
+    std::function<void(const std::string&)> m_traceStatus;
 };

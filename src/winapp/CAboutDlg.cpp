@@ -16,30 +16,20 @@ std::string CAboutDlg::LinkText(int id) {
     return DisplayAddress(LinkTarget(id));
 }
 
-const char* CAboutDlg::WarningNotice() {
-    return "Warning: this program is protected by copyright law. Unauthorised copying or distribution of it "
-           "may be prosecuted.";
-}
-
-const char* CAboutDlg::TrademarkNotice() {
-    return "Kelu, Chromium, Firefox and Edge are registered trademarks of their owners. They are named here "
-           "only to identify the game portal and the browsers Wenzo works with; the makers of Wenzo are not "
-           "affiliated with any of their owners.";
-}
-
 int CAboutDlg::LinkAt(POINT screen) const {
-    for (int id : {IDC_WEBSITE_LINK, IDC_SUPPORT_LINK}) {
-        RECT rect{};
-        if (GetWindowRect(GetDlgItem(id), &rect) && PtInRect(&rect, screen)) return id;
-    }
-    return 0;
+    const auto area = [this](int id) {
+        RECT r{};
+        GetWindowRect(GetDlgItem(id), &r);
+        return Rect{r.left, r.top, r.right, r.bottom};
+    };
+    return AboutBoxLogic::LinkAt({screen.x, screen.y}, area(IDC_WEBSITE_LINK), area(IDC_SUPPORT_LINK));
 }
 
 void CAboutDlg::OnPaint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(m_hWnd, &ps);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(0, 0, 255));
+    SetTextColor(dc, kLinkColour);
     for (int id : {IDC_WEBSITE_LINK, IDC_SUPPORT_LINK}) {
         RECT rect{};
         GetWindowRect(GetDlgItem(id), &rect);
@@ -49,8 +39,9 @@ void CAboutDlg::OnPaint() {
     }
     EndPaint(m_hWnd, &ps);
     if (!m_hNoticeFont) {
-        m_hNoticeFont = CreateFontA(11, 5, 0, 0, 200, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, nullptr);
+        m_hNoticeFont = CreateFontA(kNoticeFontHeight, kNoticeFontWidth, 0, 0, kNoticeFontWeight, FALSE, FALSE, FALSE,
+                                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                    DEFAULT_PITCH, nullptr);
         SendMessageA(GetDlgItem(IDC_WARNING_NOTICE), WM_SETFONT, reinterpret_cast<WPARAM>(m_hNoticeFont), TRUE);
         SendMessageA(GetDlgItem(IDC_TRADEMARK_NOTICE), WM_SETFONT, reinterpret_cast<WPARAM>(m_hNoticeFont), TRUE);
         SetDlgItemTextA(m_hWnd, IDC_WARNING_NOTICE, WarningNotice());

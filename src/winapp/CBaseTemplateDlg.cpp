@@ -39,6 +39,15 @@ CBaseTemplateDlg::~CBaseTemplateDlg() {
     }
 }
 
+void CBaseTemplateDlg::SetTrace(TraceOutput* trace) {
+    m_pTrace = trace;
+    if (trace) {
+        SetStatusTrace([trace](const std::string& line) { trace->WriteLine(line); });
+    } else {
+        SetStatusTrace({});
+    }
+}
+
 BOOL CBaseTemplateDlg::OnInitDialog() {
     PlaceFromTemplate();
     m_timers.SetWindow(m_hWnd);
@@ -104,7 +113,7 @@ void CBaseTemplateDlg::PlaceFromTemplate() {
 // --- MainDialogView ---
 
 bool CBaseTemplateDlg::SetLabelText(int slot, const std::string& text, bool invalidate) {
-    if (m_pTrace && slot == 0 && LabelText(0) != text) m_pTrace->WriteLine("wenzo: status: " + text);
+    TraceLabel(slot, text);
     return CSkinDialog::SetLabelText(slot, text, invalidate);
 }
 

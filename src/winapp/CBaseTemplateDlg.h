@@ -25,7 +25,7 @@ public:
     ~CBaseTemplateDlg() override;
 
     // Every change of the status line, and the start-up steps once start-up is over, as trace lines.
-    void SetTrace(TraceOutput* trace) { m_pTrace = trace; }
+    void SetTrace(TraceOutput* trace);
 
     WenzoDisplay& Display() { return m_display; }
     TrayIcon& Tray() { return m_tray; }

@@ -8,70 +8,12 @@
 #include "control/StatsLogPath.h"
 #include "platform/Platform.h"
 #include "settings/CConfig.h"
+#include "shell/CommandLine.h"
 #include "ticker/TickerDownload.h"
 #include "winapp/CBaseTemplateApp.h"
 #include "winapp/TraceOutput.h"
 
 namespace {
-
-struct Options {
-    bool help = false;
-    bool traceStatus = false;
-    std::string traceFile;
-    std::string configPath;
-    std::string tickerUrl;
-    std::string statsLogPath;
-    std::string error;
-};
-
-Options Parse(const std::vector<std::string>& args) {
-    Options options;
-    for (size_t i = 0; i < args.size() && options.error.empty(); ++i) {
-        const std::string& arg = args[i];
-        const auto value = [&](std::string& into) {
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
-                options.error = arg + " needs a value";
-            } else {
-                into = args[++i];
-            }
-        };
-        if (arg == "--help" || arg == "-h" || arg == "/?") {
-            options.help = true;
-        } else if (arg == "--trace-status") {
-            options.traceStatus = true;
-        } else if (arg == "--trace-file") {
-            options.traceStatus = true;
-            value(options.traceFile);
-        } else if (arg == "--config") {
-            value(options.configPath);
-        } else if (arg == "--ticker-url") {
-            value(options.tickerUrl);
-        } else if (arg == "--stats-log") {
-            value(options.statsLogPath);
-        } else {
-            options.error = "unknown option \"" + arg + "\"";
-        }
-    }
-    return options;
-}
-
-constexpr const char* kUsage =
-    "Usage: wenzo [options]\n"
-    "\n"
-    "Vexlo Wenzo, a companion for the Vexlo bubble-shooter: finds the game on the screen, shows\n"
-    "the best shot and plays it on request.\n"
-    "\n"
-    "Options:\n"
-    "  --help              show this text and exit\n"
-    "  --config PATH       use this settings file instead of Zolvane.ini\n"
-    "  --ticker-url URL    fetch the news ticker from this http or https address\n"
-    "  --stats-log PATH    append round statistics to this file\n"
-    "  --trace-status      write each change of the status line (\"wenzo: status: TEXT\") and each\n"
-    "                      start-up step to the standard error given, else to the console the\n"
-    "                      program was started from, else to wenzo-trace.log beside the settings\n"
-    "  --trace-file PATH   --trace-status, into this file (appended to)\n"
-    "\n"
-    "Hold Ctrl while the program starts to switch the news ticker off for the run.\n";
 
 std::string Folder(const std::string& path) {
     const size_t slash = path.find_last_of("\\/");
@@ -81,11 +23,12 @@ std::string Folder(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options options = Parse(std::vector<std::string>(argv + 1, argv + argc));
+    const CommandLine options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), WindowsCommandLine());
     if (options.help || !options.error.empty()) {
         // A GUI program has no window of text: the usage goes where a trace would, else to a box.
         TraceOutput out;
-        const std::string text = options.error.empty() ? kUsage : "wenzo: " + options.error + "\n\n" + kUsage;
+        const std::string usage = UsageText(WindowsCommandLine());
+        const std::string text = options.error.empty() ? usage : "wenzo: " + options.error + "\n\n" + usage;
         if (out.Open({})) {
             out.WriteLine(text);
         } else {

@@ -62,14 +62,12 @@ void CBitmapBtn::LoadBitmaps(int normal, int hover, int pressed, int disabled) {
 }
 
 CBitmapBtn::Face CBitmapBtn::FaceFor(UINT itemState) const {
-    if (itemState & ODS_SELECTED) return kPressed;
-    if (m_bHover) return kHover;
-    if (itemState & ODS_DISABLED) return kDisabled;
-    return kNormal;
+    return SkinDialogState::FaceToShow((itemState & ODS_SELECTED) != 0, m_bHover != FALSE,
+                                       (itemState & ODS_DISABLED) == 0);
 }
 
 void CBitmapBtn::DrawItem(const DRAWITEMSTRUCT& item) {
-    HBITMAP face = m_faces[FaceFor(item.itemState)];
+    HBITMAP face = FaceBitmap(FaceFor(item.itemState));
     RECT client{};
     GetClientRect(m_hWnd, &client);
     HDC memDc = CreateCompatibleDC(item.hDC);

@@ -4,12 +4,14 @@
 
 #include <array>
 
+#include "shell/SkinDialogState.h"
+
 // A push button of a dialog that shows one of four bitmap faces (normal, hover, pressed,
 // disabled) instead of its text. It lights up while the pointer is over it and the program is
 // active, holding the mouse capture meanwhile, and shows a pointing-hand cursor.
 class CBitmapBtn {
 public:
-    enum Face { kNormal, kHover, kPressed, kDisabled };
+    using Face = SkinDialogState::Face;
 
     CBitmapBtn() = default;
     ~CBitmapBtn();
@@ -30,7 +32,7 @@ public:
 
     bool IsHover() const { return m_bHover != 0; }
     HCURSOR HandCursor() const { return m_hCursor; }
-    HBITMAP FaceBitmap(Face face) const { return m_faces[face]; }
+    HBITMAP FaceBitmap(Face face) const { return m_faces[static_cast<size_t>(face)]; }
 
 private:
     static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,

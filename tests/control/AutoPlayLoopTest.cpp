@@ -153,3 +153,29 @@ TEST_F(AutoPlayLoop, LongPlayKeepsMemoryFlat) {
     EXPECT_EQ(Bitmap::LiveCount(), bitmaps);
     EXPECT_TRUE(AutoPlayOn);
 }
+
+// A software-rendered desktop: a few frames a second, each reaching the capture a second late. A
+// round-ending shot must not be followed by a click before the round-over screen has been read:
+// here rounds end low on the board, where a shot's aim point lies on the round-over box.
+TEST_F(AutoPlayLoop, LateFramesStillSeeAndCountEveryRoundOver) {
+    practice::GameOptions options = ShortRounds(1);
+    options.startRows = 9;
+    options.shotsPerDrop = 1;
+    OpenGame(options);
+    frames->SetDelay(1000, 300);
+    ASSERT_NO_FATAL_FAILURE(StartAutoPlay());
+    int uncounted = 0;
+    const bool threeRounds = RunUntil(
+        [&] {
+            if (Game().GetScreen() != Screen::RoundOver && control.Rounds() != Game().Rounds()) {
+                ++uncounted;
+            }
+            return Game().Rounds() >= 3 && Game().GetScreen() == Screen::Play;
+        },
+        3 * 60 * 1000, 100);
+    ASSERT_TRUE(threeRounds) << "rounds " << Game().Rounds() << " counted " << control.Rounds();
+    EXPECT_EQ(control.Rounds(), Game().Rounds());
+    EXPECT_EQ(uncounted, 0) << "a round-over screen was clicked away before it was read";
+    EXPECT_EQ(view.label[2], "Rounds: " + std::to_string(Game().Rounds()));
+    EXPECT_TRUE(AutoPlayOn);
+}

@@ -38,6 +38,7 @@ public:
 
     // --- MainDialogView ---
     bool SetLabelText(int slot, const std::string& text, bool) override {
+        TraceLabel(slot, text);
         if (!StoreLabelText(slot, text)) return false;
         labels[static_cast<std::size_t>(slot)] = text;
         return true;

@@ -340,4 +340,16 @@ TEST_F(MainWindowLogicTest, OptionsWithOkReloadTheSettingsAndTheWindowOrder) {
     EXPECT_EQ(w.log, (std::vector<std::string>{"options dialog", "hint once", "not topmost"}));
 }
 
+TEST_F(MainWindowLogicTest, TracesEachChangeOfTheStatusLineOnly) {
+    FakeMainWindow& w = Open();
+    std::vector<std::string> lines;
+    w.SetStatusTrace([&](const std::string& line) { lines.push_back(line); });
+    for (const char* text : {"Game Not Found", "Game Not Found", "Monitoring game..."}) w.SetLabelText(0, text, true);
+    w.SetLabelText(2, "Rounds: 1", true);
+    EXPECT_EQ(lines, (std::vector<std::string>{"wenzo: status: Game Not Found", "wenzo: status: Monitoring game..."}));
+    w.SetStatusTrace({});
+    w.SetLabelText(0, "Thinking...", true);
+    EXPECT_EQ(lines.size(), 2u);
+}
+
 }  // namespace

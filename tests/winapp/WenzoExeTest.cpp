@@ -1,10 +1,14 @@
 // wenzo.exe as a user meets it: started as its own process, seen on the screen through the Win32
 // backend's capture, driven by SendInput.
+// The test server's sockets first: winsock2.h must come before windows.h.
+#include "LocalHttpServer.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -150,11 +154,11 @@ protected:
     }
 
     // Starts wenzo.exe with its own settings file and trace, and waits until its start-up is over.
-    void Start(const std::string& settings = "") {
+    // newsUrl: by default one nobody answers, so the ticker starts and fails at once, without a network.
+    void Start(const std::string& settings = "", const std::string& newsUrl = "http://127.0.0.1:9/ticker.txt") {
         if (!settings.empty()) std::ofstream(m_ini) << settings;
-        // A news address nobody answers: the ticker starts and fails at once, without a network.
         std::string command = "\"" + NativePath(WENZO_EXE) + "\" --config \"" + m_ini + "\" --trace-file \"" +
-                              m_trace + "\" --ticker-url http://127.0.0.1:9/ticker.txt";
+                              m_trace + "\" --ticker-url " + newsUrl;
         STARTUPINFOA startup{};
         startup.cb = sizeof(startup);
         ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
@@ -555,6 +559,55 @@ TEST_F(WenzoExe, FindsThePracticeGameAndPlaysItsHints) {
     ASSERT_TRUE(Eventually([&] { return Trace().rfind("wenzo: status: Monitoring game...") > Trace().rfind("Playing"); }));
     PostMessageA(m_window, WM_COMMAND, Cmd::kPlayHint, 0);
     EXPECT_TRUE(Eventually([&] { return game.Title().find("shots 1 ") != std::string::npos; })) << game.Title();
+}
+
+BOOL CALLBACK FindStrip(HWND hwnd, LPARAM data) {
+    char name[64] = {};
+    GetClassNameA(hwnd, name, sizeof(name));
+    if (std::string(name) != "MyStatusBarClass") return TRUE;
+    *reinterpret_cast<HWND*>(data) = hwnd;
+    return FALSE;
+}
+
+TEST_F(WenzoExe, NewsScrollsInARedStripOverThePlaceholder) {
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+        SetEnvironmentVariableA(name, nullptr);
+    }
+    const std::string news =
+        "1/1/2020 9:00 AM\r\n12/31/2999 11:00 PM\r\n50\r\nVEXLO\r\nA message far too long for the strip\r\n";
+    LocalHttpServer server([&](LocalHttpServer&, LocalHttpServer::Socket fd, const std::string&) {
+        LocalHttpServer::Send(fd, LocalHttpServer::Response("200 OK", news));
+    });
+    ASSERT_NE(server.Port(), 0);
+    Start("", server.Url());
+    HWND strip = nullptr;
+    ASSERT_TRUE(Eventually([&] {
+        strip = nullptr;
+        EnumChildWindows(m_window, FindStrip, reinterpret_cast<LPARAM>(&strip));
+        return strip != nullptr && IsWindowVisible(strip);
+    })) << "no news strip";
+    const Rect client = ClientOnScreen();
+    RECT r{};
+    GetWindowRect(strip, &r);
+    const Rect place{r.left - client.left, r.top - client.top, r.right - client.left, r.bottom - client.top};
+    EXPECT_EQ(place, Layout::TickerPlace({client.Width(), client.Height()}));
+    // Red with white text, and moving.
+    const auto picture = [&] { return m_platform->CaptureScreen(Rect{r.left, r.top, r.right, r.bottom}); };
+    const auto count = [](const Bitmap& b, uint32_t colour) {
+        int n = 0;
+        for (int y = 0; y < b.Height(); ++y) {
+            for (int x = 0; x < b.Width(); ++x) n += b.ColourAt(x, y) == colour ? 1 : 0;
+        }
+        return n;
+    };
+    const Bitmap first = picture();
+    EXPECT_GT(count(first, 0xFF0000), first.Width() * first.Height() / 2);
+    EXPECT_GT(count(first, 0xFFFFFF), 5);
+    EXPECT_TRUE(Eventually([&] {
+        const Bitmap next = picture();
+        return std::memcmp(next.Data(), first.Data(), sizeof(uint32_t) * static_cast<size_t>(first.Width()) *
+                                                           static_cast<size_t>(first.Height())) != 0;
+    }, std::chrono::seconds(5))) << "the news does not move";
 }
 
 TEST_F(WenzoExe, EscapeEndsTheProgramWithStatusZero) {

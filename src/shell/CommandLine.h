@@ -8,6 +8,7 @@ struct CommandLine {
     bool help = false;
     bool practice = false;
     bool traceStatus = false;  // print every change of the status line to stderr
+    std::string traceFile;     // the trace into this file instead
     std::string configPath;
     std::string tickerUrl;
     std::string statsLogPath;
@@ -16,8 +17,18 @@ struct CommandLine {
     std::string error;
 };
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args);
-std::string UsageText();
+// The options beyond the common ones that a build of wenzo offers: Linux starts the practice game and
+// chooses among desktops; a Windows program has no standard error to trace to, so it names a file.
+struct CommandLineOffer {
+    bool practice = false;
+    bool platform = false;
+    bool traceFile = false;
+};
+CommandLineOffer LinuxCommandLine();
+CommandLineOffer WindowsCommandLine();
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args, const CommandLineOffer& offer = LinuxCommandLine());
+std::string UsageText(const CommandLineOffer& offer = LinuxCommandLine());
 
 // The session's variables that choose the desktop (DISPLAY, WAYLAND_DISPLAY, XDG_SESSION_TYPE).
 struct SessionEnvironment {
