@@ -73,6 +73,11 @@ std::vector<int> PracticeFrameCache::Key() const {
 }
 
 void PracticeFrameCache::Update(int width, int height) {
+    // A resized window has chrome of another size: drawn again once, as the window draws itself.
+    if (width != m_base.Width() || height != m_base.Height()) {
+        m_base = Bitmap(width, height, 32);
+        m_window.Paint(m_base);
+    }
     std::vector<int> key = Key();
     if (key.empty() || key != m_key || m_frame.Width() != width || m_frame.Height() != height) {
         m_frame = m_base;

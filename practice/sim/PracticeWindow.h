@@ -35,9 +35,10 @@ public:
     Point GameOrigin() const;
     // The game-area anchor in window coordinates.
     Point AnchorInWindow() const;
+    // Draws the whole window, browser chrome and game, at the canvas's size.
+    void Paint(Bitmap& canvas) const;
 
 private:
-    void Paint(Bitmap& canvas) const;
     void OnInput(const SimInputEvent& event);
     void OnTime(uint64_t now);
 

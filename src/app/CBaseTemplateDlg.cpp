@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/AppMenus.h"
@@ -356,6 +357,11 @@ void CBaseTemplateDlg::SetAutoPlayButton(bool on) {
 }
 
 namespace {
+bool SamePixels(const Bitmap& a, const Bitmap& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() && a.BitsPerPixel() == b.BitsPerPixel() &&
+           std::equal(a.Data(), a.Data() + static_cast<size_t>(a.Width()) * a.Height(), b.Data());
+}
+
 QImage ToImage(const Bitmap& bitmap) {
     QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
     for (int y = 0; y < bitmap.Height(); ++y) {
@@ -373,7 +379,12 @@ void CBaseTemplateDlg::DisplaySetBoard(const std::string& snapshotText) {
     m_display.SetPlayfieldRect(PlayfieldRect.x1, PlayfieldRect.y1, PlayfieldRect.x2, PlayfieldRect.y2);
     if (Screen().BoardPictureCount() != m_nShownBoardPicture && Screen().BoardPicture()) {
         m_nShownBoardPicture = Screen().BoardPictureCount();
-        m_display.SetBoardPicture(ToImage(*Screen().BoardPicture()));
+        // Most reads of a board in play find it as it was; only a changed one is converted and drawn.
+        const Bitmap& picture = *Screen().BoardPicture();
+        if (!SamePixels(picture, m_shownBoardPixels)) {
+            m_shownBoardPixels = picture;
+            m_display.SetBoardPicture(ToImage(picture));
+        }
     }
     for (size_t i = 0; i < MarkerPictures.size(); ++i) {
         if (!m_shownMarkerPictures[i] && MarkerPictures[i]) {

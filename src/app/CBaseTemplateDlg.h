@@ -122,6 +122,7 @@ private:
     WenzoDisplay m_display;
     // What the board display last took from the game screen, so each picture is converted once.
     uint32_t m_nShownBoardPicture = 0;
+    Bitmap m_shownBoardPixels;
     std::array<bool, 8> m_shownMarkerPictures{};
     QIcon m_hIcon;
     QIcon m_hTestPlayIcon;

@@ -64,10 +64,24 @@ void TickerStrip::Start() {
 void TickerStrip::ScrollStep() {
     if (isHidden() || m_bEnded) return;
     const QString text = m_text;
-    const TickerScroll::Frame frame = m_scroll.Step(static_cast<int>(text.size()), m_fit(text, width()));
-    m_shown = text.mid(frame.start);
-    if (frame.wrap) m_shown += QString::fromLatin1(TickerScroll::kSeparator) + text;
+    const int fits = m_fit(text, width());
+    m_shownText = text;
+    m_shownFrame = m_scroll.Step(static_cast<int>(text.size()), fits);
+    // Only what shows is cut out (the characters that fit and the one cut by the edge), so a long
+    // text costs what a short one does.
+    m_visible = text.mid(m_shownFrame.start, fits + 1);
+    if (m_shownFrame.wrap) {
+        m_visible += QString::fromLatin1(TickerScroll::kSeparator);
+        m_visible += QStringView(text).left(fits + 1);
+        m_visible.truncate(fits + 1);
+    }
     update();
+}
+
+QString TickerStrip::Shown() const {
+    QString tail = m_shownText.mid(m_shownFrame.start);
+    if (m_shownFrame.wrap) tail += QString::fromLatin1(TickerScroll::kSeparator) + m_shownText;
+    return tail;
 }
 
 void TickerStrip::Rebuild() {
@@ -90,7 +104,7 @@ void TickerStrip::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), m_crBackground);
     painter.setPen(m_crText);
     painter.setClipRect(rect());
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_shown);
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_visible);
 }
 
 void TickerStrip::timerEvent(QTimerEvent* event) {

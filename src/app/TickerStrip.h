@@ -35,8 +35,12 @@ public:
     void Rebuild();
 
     const QString& Text() const { return m_text; }
-    // What the last scroll step put on the strip.
-    const QString& Shown() const { return m_shown; }
+    // What the last scroll step put on the strip: the text from the scroll position on (followed by
+    // " ... " and the text again near its end).
+    QString Shown() const;
+    // The part of it that is laid out and drawn: the characters that fit and the one cut by the
+    // edge, however long the text is.
+    const QString& Visible() const { return m_visible; }
     int ScrollPosition() const { return m_scroll.Position(); }
     int RebuildCounter() const { return m_nCounter; }
     bool IsEnded() const { return m_bEnded; }
@@ -58,7 +62,9 @@ private:
     QColor m_crText;
     QColor m_crBackground;
     QString m_text;
-    QString m_shown;
+    QString m_shownText;               // m_text at the last scroll step
+    TickerScroll::Frame m_shownFrame;  // and the part of it shown then
+    QString m_visible;
     int m_nCounter = 0;
     TickerScroll m_scroll;
     bool m_bEnded = false;

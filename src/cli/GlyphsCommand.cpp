@@ -154,6 +154,8 @@ int RunGlyphsCommand(const std::vector<std::string>& args, std::istream&, std::o
     }
     SetCurrentPlatform(platform.get());
     WindowSnapshot = std::move(image);
+    WindowSnapshotOrigin = {};
+    WindowSnapshotPartial = false;
     const WindowHandle window = platform->DesktopWindow() + 1;
 
     TextRecog::SetDumpFolder(dumpDir.value_or(std::string()));

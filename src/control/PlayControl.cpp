@@ -193,8 +193,30 @@ void PlayControl::MonitorStep() {
             m_view.DisplaySetHint(m_engine.RequestShot(text));
         }
     }
-    const char* status = Thinking() ? "Thinking..." : AutoPlayOn ? "Playing..." : "Monitoring game...";
-    m_view.SetLabelText(kStatusSlot, status, true);
+    m_view.SetLabelText(kStatusSlot, StatusText(), true);
+}
+
+const char* PlayControl::StatusText() const {
+    if (Thinking()) {
+        return "Thinking...";
+    }
+    // Saying "Playing..." or "Monitoring game..." would hide why nothing happens.
+    if (!m_screen.AreaFitsWindow()) {
+        return kDoesNotFitText;
+    }
+    if (!AutoPlayOn) {
+        return "Monitoring game...";
+    }
+    if (!m_watch.Quiet(Now())) {
+        return "Playing...";
+    }
+    if (IsPrimaryButtonDown()) {
+        return kWaitingHeldText;
+    }
+    if (!m_screen.IsGameForeground()) {
+        return kWaitingBehindText;
+    }
+    return m_watch.HadNothingToPlay() ? kWaitingNothingText : kWaitingNoAnswerText;
 }
 
 void PlayControl::OnShowHint() {
@@ -238,6 +260,7 @@ void PlayControl::OnAutoPlay() {
         m_shotPending = false;
         StartPlayTimeTimer();
         m_autoPlayStart = Now();
+        m_watch.Restart(m_autoPlayStart);
         timers.SetTimer(kElapsedTimer, kElapsedMs);
     } else {
         SingleShot = false;
@@ -273,6 +296,7 @@ void PlayControl::StartPlayTimeTimer() {
 
 void PlayControl::AutoPlayStep() {
     const std::string text = m_screen.BuildSnapshot();
+    m_watch.Seen(text, Board(), Now());
     UpdateCounters(text);
     m_view.DisplaySetBoard(text);
     if (!AlwaysPlayAgain && HasMarker(text, RoundOver)) {
@@ -294,6 +318,7 @@ void PlayControl::AutoPlayStep() {
         CurrentTimerHost().SetTimer(kPlayShotWaitTimer, kSolverPollMs);
         return;
     }
+    m_watch.Played(list.size());
     m_bReady = m_screen.PlayActions(list);
     if (list.size() == 2 && AutoPlayOn) {
         ShotPlayed();
@@ -397,6 +422,7 @@ void PlayControl::OnPlayShotWait() {
     CurrentTimerHost().KillTimer(kPlayShotWaitTimer);
     const BoardPoint aim = Solver().shotResult.Load();
     const std::string text = m_screen.BuildSnapshot();
+    m_watch.Played(!HasMarker(text, RoundOver) && aim.x > -1 && aim.y > -1 ? 2 : 0);
     if (HasMarker(text, RoundOver)) {
         // The round ended while the search ran: read it before anything is clicked; the aim is stale.
         UpdateCounters(text);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "control/AutoPlayWatch.h"
 #include "control/MainDialogView.h"
 #include "platform/Platform.h"
 
@@ -77,6 +78,14 @@ public:
     // Duration of the play-time limit for a PlayTime index 0..5; 0 otherwise.
     static uint32_t PlayTimeDuration(int playTime);
 
+    // Status texts beyond the monitoring ones: the game's parts do not all show in its window;
+    // auto-play has read nothing new for a while, and why.
+    static constexpr const char* kDoesNotFitText = "Doesn't fit: scroll/enlarge";
+    static constexpr const char* kWaitingBehindText = "Waiting: game behind";
+    static constexpr const char* kWaitingHeldText = "Waiting: mouse held";
+    static constexpr const char* kWaitingNothingText = "Waiting: nothing to play";
+    static constexpr const char* kWaitingNoAnswerText = "Waiting: no answer";
+
 private:
     // The status line while the game area is not known: searching, or the scale the game is seen
     // at and what is being done about it.
@@ -88,6 +97,7 @@ private:
     void OnShowHintWait();
     void OnPlayShotWait();
     void AppendStatsLine(int32_t score, int32_t earned);
+    const char* StatusText() const;
     // What a shot is computed on: the screen's markers and the pieces on the board (not the
     // launcher, which changes as soon as the shot leaves).
     struct ShotPicture {
@@ -116,6 +126,7 @@ private:
     uint32_t m_holdStart = 0;
     bool m_holdStartSet = false;
     bool m_foregroundWait = false;
+    AutoPlayWatch m_watch;
 
     // The picture the running step read, and the one the last shot was computed on: the next shot
     // waits until the capture shows the last one's effect, as frames may reach us late.

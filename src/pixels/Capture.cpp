@@ -5,6 +5,8 @@
 #include <cstring>
 
 BitmapPtr WindowSnapshot;
+Point WindowSnapshotOrigin;
+bool WindowSnapshotPartial = false;
 
 namespace {
 
@@ -91,6 +93,19 @@ BitmapPtr CropBitmap(const Bitmap* source, int x1, int y1, int x2, int y2) {
 
 BitmapPtr CaptureRect(WindowHandle window, int x1, int y1, int x2, int y2) {
     if (window == CurrentPlatform().DesktopWindow()) {
+        return CaptureFromWindowDC(window, x1, y1, x2, y2);
+    }
+    if (WindowSnapshotPartial) {
+        const Bitmap* snapshot = WindowSnapshot.get();
+        const int64_t left = int64_t{x1} - WindowSnapshotOrigin.x;
+        const int64_t top = int64_t{y1} - WindowSnapshotOrigin.y;
+        const int64_t right = int64_t{x2} - WindowSnapshotOrigin.x;
+        const int64_t bottom = int64_t{y2} - WindowSnapshotOrigin.y;
+        if (snapshot && left >= 0 && top >= 0 && left <= right && top <= bottom && right < snapshot->Width() &&
+            bottom < snapshot->Height()) {
+            return CropBitmap(snapshot, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                              static_cast<int>(bottom));
+        }
         return CaptureFromWindowDC(window, x1, y1, x2, y2);
     }
     return CropBitmap(WindowSnapshot.get(), x1, y1, x2, y2);

@@ -6,9 +6,14 @@
 // Rectangles are inclusive: (x1, y1, x2, y2) is (x2 - x1 + 1) x (y2 - y1 + 1) pixels, and pixel
 // (0, 0) of the result is (x1, y1). Every bitmap returned is owned by the caller.
 
-// The last capture of the whole game window; reads of the game window are cut out of it.
+// The last capture of the game window; reads of the game window are cut out of it.
 // User-interface thread only.
 extern BitmapPtr WindowSnapshot;
+// Where WindowSnapshot lies in the game window: its top-left in window coordinates, and whether it
+// holds only a part of the window (the part around a known game area). Reads outside a partial
+// snapshot are captured from the screen instead.
+extern Point WindowSnapshotOrigin;
+extern bool WindowSnapshotPartial;
 
 // Width and height of a bitmap; 0 x 0 for none.
 Size BitmapSize(const Bitmap* bitmap);
@@ -23,5 +28,6 @@ BitmapPtr CaptureFromWindowDC(WindowHandle window, int x1, int y1, int x2, int y
 BitmapPtr CropBitmap(const Bitmap* source, int x1, int y1, int x2, int y2);
 
 // The desktop window captures the screen; any other window is read from WindowSnapshot (the
-// handle itself is not used), so all reads of a cycle agree with its one capture.
+// handle itself is not used), so all reads of a cycle agree with its one capture. A read outside
+// a partial snapshot is captured from the window on the screen.
 BitmapPtr CaptureRect(WindowHandle window, int x1, int y1, int x2, int y2);

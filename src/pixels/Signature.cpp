@@ -134,12 +134,16 @@ bool RegionSignature(const Bitmap* bitmap, uint32_t& value) {
 uint32_t RegionSignatureInRect(WindowHandle window, int x1, int y1, int x2, int y2) {
     const Bitmap* snapshot = WindowSnapshot.get();
     // A rectangle wholly inside the game window's snapshot is signed in place, without a crop.
-    if (snapshot && !snapshot->IsPaletted() && window != CurrentPlatform().DesktopWindow() && x1 >= 0 && y1 >= 0 &&
-        x1 <= x2 && y1 <= y2 && x2 < snapshot->Width() && y2 < snapshot->Height() &&
-        int64_t{x2 - x1 + 1} * (y2 - y1 + 1) <= kMaxCropPixels) {
+    const int64_t left = int64_t{x1} - WindowSnapshotOrigin.x;
+    const int64_t top = int64_t{y1} - WindowSnapshotOrigin.y;
+    const int64_t right = int64_t{x2} - WindowSnapshotOrigin.x;
+    const int64_t bottom = int64_t{y2} - WindowSnapshotOrigin.y;
+    if (snapshot && !snapshot->IsPaletted() && window != CurrentPlatform().DesktopWindow() && left >= 0 && top >= 0 &&
+        left <= right && top <= bottom && right < snapshot->Width() && bottom < snapshot->Height() &&
+        (right - left + 1) * (bottom - top + 1) <= kMaxCropPixels) {
         uint32_t sum = 0xFFFFFFFF;
-        for (int y = y1; y <= y2; ++y) {
-            sum = SignRow(sum, snapshot->Row(y) + x1, x2 - x1 + 1);
+        for (int64_t y = top; y <= bottom; ++y) {
+            sum = SignRow(sum, snapshot->Row(static_cast<int>(y)) + left, static_cast<int>(right - left + 1));
         }
         return sum;
     }

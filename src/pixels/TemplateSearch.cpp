@@ -452,10 +452,16 @@ bool SnapshotView(WindowHandle window, int x1, int y1, int x2, int y2, PixelView
     if (!snapshot || snapshot->IsPaletted() || window == CurrentPlatform().DesktopWindow()) {
         return false;
     }
-    if (x1 < 0 || y1 < 0 || x1 > x2 || y1 > y2 || x2 >= snapshot->Width() || y2 >= snapshot->Height()) {
+    const int64_t left = int64_t{x1} - WindowSnapshotOrigin.x;
+    const int64_t top = int64_t{y1} - WindowSnapshotOrigin.y;
+    const int64_t right = int64_t{x2} - WindowSnapshotOrigin.x;
+    const int64_t bottom = int64_t{y2} - WindowSnapshotOrigin.y;
+    if (left < 0 || top < 0 || left > right || top > bottom || right >= snapshot->Width() ||
+        bottom >= snapshot->Height()) {
         return false;
     }
-    view = {snapshot->Row(y1) + x1, static_cast<size_t>(snapshot->Width()), x2 - x1 + 1, y2 - y1 + 1};
+    view = {snapshot->Row(static_cast<int>(top)) + left, static_cast<size_t>(snapshot->Width()),
+            static_cast<int>(right - left + 1), static_cast<int>(bottom - top + 1)};
     return int64_t{view.width} * view.height <= kMaxCropPixels;
 }
 

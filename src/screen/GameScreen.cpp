@@ -1,5 +1,6 @@
 #include "screen/GameScreen.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "pixels/Signature.h"
 #include "signatures/SignatureTables.h"
 #include "pixels/TemplateSearch.h"
+#include "screen/GameAreaFit.h"
 #include "pixels/BmpFile.h"
 
 bool AreaLocked = false;
@@ -29,6 +31,11 @@ namespace {
 constexpr int kRestingTolerance = 2;
 constexpr uint32_t kZoomResetDelayMs = 3000;
 constexpr RegionRect kUnsetRegion{0, 10, 0, 10};
+// Around a known game area only this much of the window is captured: every read of a cycle lies
+// within it from the marker (the game's own parts reach 352 left, 449 up, 592 right and 474 down),
+// with room for the marker to move inside its 51 x 51 search window. A read beyond it is captured
+// on its own.
+constexpr RegionRect kAreaPart{-385, -480, 625, 505};
 
 // Puts the template tolerance back to its resting value however the caller leaves.
 class ToleranceGuard {
@@ -126,14 +133,33 @@ uint32_t PatchSignature(WindowHandle game, BoardPoint centre) {
 }  // namespace
 
 bool RefreshWindowSnapshot(WindowHandle game) {
-    Platform& platform = CurrentPlatform();
     Rect rect;
+    if (!CurrentPlatform().WindowRect(game, rect)) {
+        WindowSnapshot.reset();
+        return false;
+    }
+    return RefreshWindowSnapshot(rect, {0, 0, rect.Width() - 1, rect.Height() - 1});
+}
+
+bool RefreshWindowSnapshot(const Rect& rect, const RegionRect& part) {
     WindowSnapshot.reset();
-    if (!platform.WindowRect(game, rect) || rect.Width() <= 0 || rect.Height() <= 0) {
+    WindowSnapshotOrigin = {};
+    WindowSnapshotPartial = false;
+    if (rect.Width() <= 0 || rect.Height() <= 0) {
         return false;
     }
     // Exactly the window's pixels: its rectangle's right and bottom edges lie outside it.
-    WindowSnapshot = CaptureRect(platform.DesktopWindow(), rect.left, rect.top, rect.right - 1, rect.bottom - 1);
+    const int x1 = std::max(part.x1, 0);
+    const int y1 = std::max(part.y1, 0);
+    const int x2 = std::min(part.x2, rect.Width() - 1);
+    const int y2 = std::min(part.y2, rect.Height() - 1);
+    if (x1 > x2 || y1 > y2) {
+        return false;
+    }
+    WindowSnapshot =
+        CaptureRect(CurrentPlatform().DesktopWindow(), rect.left + x1, rect.top + y1, rect.left + x2, rect.top + y2);
+    WindowSnapshotOrigin = {x1, y1};
+    WindowSnapshotPartial = x1 > 0 || y1 > 0 || x2 < rect.Width() - 1 || y2 < rect.Height() - 1;
     return WindowSnapshot != nullptr;
 }
 
@@ -157,6 +183,8 @@ void GameScreen::ResetProcessState() {
     GameAreaSearch = {};
     MainWindowHandle = 0;
     WindowSnapshot.reset();
+    WindowSnapshotOrigin = {};
+    WindowSnapshotPartial = false;
     ColourTolerance = kRestingTolerance;
     BoardState& board = Board();
     board.pieces.clear();
@@ -170,8 +198,8 @@ bool GameScreen::FindGameWindow() {
     const WindowHandle desktop = platform.DesktopWindow();
     m_hGame = 0;
     const WindowHandle locked = s.lockedGameWindow;
-    if (locked != 0 && platform.IsWindow(locked) && platform.IsWindowVisible(locked) && !platform.IsMinimized(locked) &&
-        locked != desktop) {
+    // A visible window exists: no separate existence check.
+    if (locked != 0 && platform.IsWindowVisible(locked) && !platform.IsMinimized(locked) && locked != desktop) {
         m_hGame = locked;
         return true;
     }
@@ -249,7 +277,12 @@ bool GameScreen::LocateGameArea() {
     }
     const RegionRect area = SearchRectangle(s.searchRegion, rect.Width(), rect.Height(), s.markerPosition);
 
-    RefreshWindowSnapshot(m_hGame);
+    if (s.searchRegion == 7) {
+        const Point m = s.markerPosition;
+        RefreshWindowSnapshot(rect, {m.x + kAreaPart.x1, m.y + kAreaPart.y1, m.x + kAreaPart.x2, m.y + kAreaPart.y2});
+    } else {
+        RefreshWindowSnapshot(rect, {0, 0, rect.Width() - 1, rect.Height() - 1});
+    }
 
     const ToleranceGuard guard;
     ColourTolerance = 35;
@@ -305,6 +338,18 @@ void GameScreen::ComputeAreaGeometry() {
 
 bool GameScreen::IsGameForeground() const {
     return IsReady() && CurrentPlatform().ForegroundWindow() == m_hGame;
+}
+
+bool GameScreen::AreaFitsWindow() const {
+    if (!IsReady()) {
+        return true;
+    }
+    const RegionRect launcher{m_nAnchorX - 115, m_nAnchorY - 19, m_nAnchorX - 115, m_nAnchorY - 19};
+    const RegionRect parts[] = {m_rcMarkerRegion[SideButton], m_rcMarkerRegion[ArrowButton],
+                                m_rcMarkerRegion[RoundOver],  m_rcMarkerRegion[InPlay],
+                                PlayfieldRect,                launcher};
+    return GameAreaFit::Fits(
+        parts, GameAreaFit::VisiblePart(GameAreaSearch.gameWindowRect, CurrentPlatform().ScreenSize()));
 }
 
 bool GameScreen::ActivateGame() {

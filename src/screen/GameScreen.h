@@ -42,6 +42,9 @@ extern GameAreaSearchState GameAreaSearch;
 // Replaces WindowSnapshot with a capture of the game window's outer rectangle from the screen.
 // False (and no snapshot) when the window has no rectangle.
 bool RefreshWindowSnapshot(WindowHandle game);
+// The same for a window whose outer rectangle is known, capturing only part of it (window
+// coordinates, clipped to the window).
+bool RefreshWindowSnapshot(const Rect& windowRect, const RegionRect& part);
 
 // The game as the program sees it: which window shows it, where the game area is inside that
 // window, and what the board shows. One instance for the run, owned by the main window.
@@ -67,6 +70,9 @@ public:
     bool HasGameWindow() const { return m_hGame != 0; }
     bool IsReady() const { return m_hGame != 0 && m_nAnchorX != 0 && m_nAnchorY != 0; }
     bool IsGameForeground() const;
+    // The marker regions read, the playfield and the launcher all lie in the part of the game
+    // window that shows on the screen (true while the area is not known).
+    bool AreaFitsWindow() const;
     bool ActivateGame();
     // For each position of the text holding "X" whose marker picture is still empty, keeps a
     // capture of that marker region.

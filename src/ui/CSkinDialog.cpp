@@ -3,6 +3,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <string>
+#include <utility>
 
 #include "ui/CBitmapBtn.h"
 #include "ui/DialogFontUnits.h"
@@ -49,7 +51,12 @@ void CSkinDialog::showEvent(QShowEvent* event) {
 }
 
 bool CSkinDialog::SetLabelText(int slot, const QString& text, bool invalidate) {
-    if (!StoreLabelText(slot, text.toStdString())) {
+    std::string utf8 = text.toStdString();
+    // The same text again draws the same pixels: no repaint every monitoring cycle.
+    if (slot >= 0 && slot < kSlotCount && SlotText(slot) == utf8) {
+        return true;
+    }
+    if (!StoreLabelText(slot, std::move(utf8))) {
         return false;
     }
     if (invalidate) {

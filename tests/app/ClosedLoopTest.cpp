@@ -79,8 +79,8 @@ protected:
     }
 
     void WriteSettings(const std::string& text) { config.Write(text); }
-    void OpenGame(practice::GameOptions options) {
-        game = std::make_unique<PracticeWindow>(desktop, options);
+    void OpenGame(practice::GameOptions options, Rect rect = PracticeWindow::DefaultRect()) {
+        game = std::make_unique<PracticeWindow>(desktop, options, rect);
         frames = std::make_unique<PracticeFrameCache>(desktop, *game);
     }
     CBaseTemplateDlg& OpenWindow() {
@@ -287,6 +287,29 @@ TEST_F(ClosedLoop, TheGameWindowClosingStopsAutoPlayAndTheSearchStartsAgain) {
 
     OpenGame(ShortRounds(4));
     EXPECT_TRUE(RunUntil([&] { return Monitoring(); }, 5000)) << Status();
+}
+
+// The browser window shorter than the page: the arrow button lies below the window's bottom, so a
+// round cannot be played to its end. The status line says so from the start instead of "Playing...",
+// and once the window is enlarged the round is played out and counted.
+TEST_F(ClosedLoop, AGameTallerThanItsWindowIsSaidAndPlaysOnInAnEnlargedWindow) {
+    OpenGame(ShortRounds(), {260, 0, 1660, 1000});
+    CBaseTemplateDlg& w = OpenWindow();
+    ASSERT_TRUE(RunUntil([&] { return Status() == PlayControl::kDoesNotFitText; }, 5000)) << Status();
+    Press(Cmd::kAutoPlay);
+    ASSERT_TRUE(AutoPlayOn);
+    // Long enough for the round to come to its bonus card, which waits for the hidden arrow button.
+    ASSERT_TRUE(RunUntil([&] { return Game().GetScreen() == Screen::Bonus; }, 5 * 60 * 1000, 1000));
+    timers.RunFor(30000);
+    EXPECT_EQ(Game().GetScreen(), Screen::Bonus);
+    EXPECT_EQ(Status(), PlayControl::kDoesNotFitText);
+    EXPECT_EQ(std::find(statuses.begin(), statuses.end(), "Playing..."), statuses.end())
+        << "said to be playing while it could not";
+
+    desktop.SetWindowRect(game->Handle(), PracticeWindow::DefaultRect());
+    EXPECT_TRUE(RunUntil([&] { return Game().GetScreen() == Screen::Play; }, 60000)) << Status();
+    EXPECT_TRUE(RunUntil([&] { return Status() == "Playing..."; }, 5000)) << Status();
+    EXPECT_EQ(w.Control().Rounds(), Game().Rounds());
 }
 
 // Minutes of play on virtual time (an hour: bench-app-hour): the pictures the window holds stay

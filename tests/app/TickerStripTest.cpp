@@ -113,4 +113,45 @@ TEST_F(Strip, SitsAtThePlaceholderAndPaintsWhiteOnRed) {
     EXPECT_TRUE(white);
 }
 
+// A 60 KB line or 1300 records cost what a short line does: each step cuts out and draws only the
+// characters that fit and the one cut by the edge, and the strip looks the same.
+TEST_F(Strip, OnlyWhatShowsIsLaidOutHoweverLongTheNews) {
+    const std::string start = kThirty.toStdString();
+    std::string longLine = start;
+    while (longLine.size() < 60000) longLine += " and more news from the portal";
+    std::vector<TickerRecord> many{Active(start)};
+    for (int i = 0; i < 1299; ++i) many.push_back(Active("Record " + std::to_string(i)));
+    const struct {
+        const char* name;
+        std::vector<TickerRecord> records;
+    } cases[] = {{"short line", {Active(start)}}, {"60 KB line", {Active(longLine)}}, {"1300 records", many}};
+
+    std::vector<QImage> firstPictures;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TickerStrip* strip = Make(c.records);
+        strip->Start();
+        ASSERT_FALSE(strip->isHidden());
+        for (int step = 0; step < 40; ++step) {
+            if (step > 0) strip->ScrollStep();
+            EXPECT_LE(strip->Visible().size(), 11) << "step " << step;
+            EXPECT_TRUE(strip->Shown().startsWith(strip->Visible())) << "step " << step;
+            EXPECT_EQ(strip->Visible().size(), std::min<qsizetype>(11, strip->Shown().size())) << "step " << step;
+        }
+        delete strip;
+
+        // With the real font: the first picture is the same whatever follows the part that shows.
+        TickerStrip* real = new TickerStrip(&parent, QRect(10, 20, 70, 14), c.records, MainWindowTicker());
+        real->SetClock([] { return Now(); });
+        real->Start();
+        EXPECT_LT(real->Visible().size(), 40);
+        QImage image(real->size(), QImage::Format_RGB32);
+        real->render(&image);
+        firstPictures.push_back(image);
+        delete real;
+    }
+    EXPECT_EQ(firstPictures[1], firstPictures[0]);
+    EXPECT_EQ(firstPictures[2], firstPictures[0]);
+}
+
 }  // namespace

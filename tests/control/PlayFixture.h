@@ -55,14 +55,20 @@ public:
     Rect autoPlayButton{1700, 900, 1800, 940};
 };
 
-// The simulated desktop, counting the activations the program asks for.
+// The simulated desktop, counting the activations the program asks for. It can also refuse them,
+// as window managers that prevent focus stealing do, and swallow all input, as a game that hangs.
 class PlayDesktop : public SimDesktop {
 public:
     bool SetForegroundWindow(WindowHandle w) override {
         ++activations;
-        return SimDesktop::SetForegroundWindow(w);
+        return !refuseActivation && SimDesktop::SetForegroundWindow(w);
+    }
+    unsigned SendInput(const std::vector<InputRecord>& records) override {
+        return dropInput ? static_cast<unsigned>(records.size()) : SimDesktop::SendInput(records);
     }
     int activations = 0;
+    bool refuseActivation = false;
+    bool dropInput = false;
 };
 
 // Rounds that end within a few minutes of play: a full board that comes down after every shot.
@@ -148,9 +154,10 @@ protected:
         SetCurrentPlatform(nullptr);
     }
 
-    void OpenGame(practice::GameOptions options = {}) {
+    void OpenGame(practice::GameOptions options = {}, Rect rect = PracticeWindow::DefaultRect()) {
         frames.reset();
-        game = std::make_unique<PracticeWindow>(desktop, options);
+        game.reset();
+        game = std::make_unique<PracticeWindow>(desktop, options, rect);
         frames = std::make_unique<PracticeFrameCache>(desktop, *game);
     }
     void CloseGame() {

@@ -12,6 +12,7 @@
 #include "PracticeBrowser.h"
 #include "PracticeLayout.h"
 #include "WenzoProcess.h"
+#include "control/PlayControl.h"
 #include "platform/x11/X11Platform.h"
 
 using namespace std::chrono_literals;
@@ -54,8 +55,9 @@ std::string Joined(const std::vector<std::string>& texts) {
 }
 
 // One desktop with Chromium showing the game serves the whole suite; each test starts its own
-// Wenzo and reloads the page when it needs a fresh game.
-class WenzoPlays : public ::testing::Test {
+// Wenzo and reloads the page when it needs a fresh game. A suite per screen size.
+template <int ScreenWidth, int ScreenHeight>
+class WenzoOnDesktop : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         const std::string missing = PracticeBrowser::MissingPrograms();
@@ -63,10 +65,13 @@ protected:
             s_skip = "the browser tests need:" + missing;
             return;
         }
-        s_desktop =
-            std::make_unique<PracticeBrowser>(std::string(WENZO_BINARY_DIR) + "/tests/e2e/artefacts/WenzoPlays");
+        const std::string suite = ::testing::UnitTest::GetInstance()->current_test_suite()->name();
+        s_desktop = std::make_unique<PracticeBrowser>(std::string(WENZO_BINARY_DIR) + "/tests/e2e/artefacts/" + suite);
         std::string error;
-        if (!s_desktop->Start(kPageQuery, &error)) s_startError = error;
+        BrowserSetup setup;
+        setup.screenWidth = ScreenWidth;
+        setup.screenHeight = ScreenHeight;
+        if (!s_desktop->Start(setup, kPageQuery, &error)) s_startError = error;
     }
 
     static void TearDownTestSuite() { s_desktop.reset(); }
@@ -141,12 +146,91 @@ protected:
 
     Point Centre(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
+    // Auto-play from the start screen until two rounds are over and the third has begun; then Wenzo's
+    // counters (its statistics lines) must be the game's own, as its title shows them. All along, the
+    // status line may not say "Playing..." for more than 15 s while the game's shot count stands still.
+    void PlayTwoRoundsAndCompareCounters() {
+        ASSERT_NO_FATAL_FAILURE(FreshGame());
+        WenzoSettings settings;
+        settings.alwaysHint = true;
+        ASSERT_NO_FATAL_FAILURE(StartWenzo(settings));
+        ExpectMonitoring(15s);
+        m_wenzo->Click(WenzoProcess::Button::AutoPlay);
+
+        // The game's own score of each round, read off its title while the round-over screens show.
+        std::map<int, int> roundScores;
+        GameTitle title;
+        auto shotAt = std::chrono::steady_clock::now();
+        auto playingSince = shotAt;
+        std::chrono::steady_clock::duration longestStillPlaying{};
+        int shots = 0;
+        const auto observe = [&] {
+            const auto t = Desktop().ReadTitle();
+            if (!t) return false;
+            title = *t;
+            if (t->screen == "roundover" || t->screen == "bonus") roundScores[t->rounds] = t->score;
+            const auto now = std::chrono::steady_clock::now();
+            if (t->shots != shots) {
+                shots = t->shots;
+                shotAt = now;
+            }
+            const auto texts = m_wenzo->StatusTexts();
+            if (texts.empty() || texts.back() != "Playing...") playingSince = now;
+            longestStillPlaying = std::max(longestStillPlaying, now - std::max(shotAt, playingSince));
+            return true;
+        };
+        const bool twoRounds = WenzoProcess::WaitUntil(
+            [&] {
+                // Two rounds over, and the next one started by "play again" and the arrow button.
+                return observe() && title.rounds >= 2 && title.screen == "play" && m_wenzo->Stats().size() >= 2;
+            },
+            150s, 50ms);
+        ASSERT_TRUE(twoRounds) << "after 150 s the game shows " << title.screen << " after " << title.rounds
+                               << " rounds and " << title.shots << " shots; Wenzo counted " << m_wenzo->Stats().size()
+                               << "; status texts " << Joined(m_wenzo->StatusTexts());
+        EXPECT_LE(longestStillPlaying, 15s + 1s)
+            << "\"Playing...\" with no shot for "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(longestStillPlaying).count() << " ms";
+
+        m_wenzo->Click(WenzoProcess::Button::AutoPlay);
+        EXPECT_TRUE(WenzoProcess::WaitUntil(
+            [&] { return m_wenzo->CurrentAutoPlayFace() == WenzoProcess::AutoPlayFace::AutoPlay; }, 10s))
+            << "auto-play did not stop";
+        // A shot already flying may still end a round; Wenzo's monitoring counts it within a tick or two.
+        std::vector<StatsLine> stats;
+        WenzoProcess::WaitUntil(
+            [&] {
+                stats = m_wenzo->Stats();
+                return observe() && !stats.empty() && stats.back().rounds == title.rounds;
+            },
+            5s, 50ms);
+        ASSERT_FALSE(stats.empty());
+        EXPECT_EQ(stats.back().rounds, title.rounds);
+        int best = 0;
+        for (const auto& [round, score] : roundScores) best = std::max(best, score);
+        EXPECT_EQ(stats.back().highScore, best);
+        for (const StatsLine& line : stats) {
+            SCOPED_TRACE("round " + std::to_string(line.rounds));
+            ASSERT_TRUE(roundScores.contains(line.rounds));
+            EXPECT_EQ(line.score, roundScores[line.rounds]);
+        }
+        const auto texts = m_wenzo->StatusTexts();
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), std::string(PlayControl::kDoesNotFitText)), texts.end())
+            << "the game fits this screen: " << Joined(texts);
+        CloseWithEscape();
+    }
+
     static inline std::unique_ptr<PracticeBrowser> s_desktop;
     static inline std::string s_skip;
     static inline std::string s_startError;
     std::string m_name;
     std::unique_ptr<WenzoProcess> m_wenzo;
 };
+
+class WenzoPlays : public WenzoOnDesktop<1920, 1200> {};
+// The most common screen, with the browser filling it: the page with the whole game fits below the
+// browser's own bars.
+class WenzoPlaysFullHd : public WenzoOnDesktop<1920, 1080> {};
 
 }  // namespace
 
@@ -269,55 +353,11 @@ TEST_F(WenzoPlays, PlayHintPlaysOneActionAndAHeldButtonStopsAutoPlay) {
 }
 
 TEST_F(WenzoPlays, AutoPlayPlaysWholeRoundsAndCountsThemAsTheGameDoes) {
-    ASSERT_NO_FATAL_FAILURE(FreshGame());
-    WenzoSettings settings;
-    settings.alwaysHint = true;
-    ASSERT_NO_FATAL_FAILURE(StartWenzo(settings));
-    ExpectMonitoring(15s);
-    m_wenzo->Click(WenzoProcess::Button::AutoPlay);
+    PlayTwoRoundsAndCompareCounters();
+}
 
-    // The game's own score of each round, read off its title while the round-over screens show.
-    std::map<int, int> roundScores;
-    GameTitle title;
-    const auto observe = [&] {
-        const auto t = Desktop().ReadTitle();
-        if (!t) return false;
-        title = *t;
-        if (t->screen == "roundover" || t->screen == "bonus") roundScores[t->rounds] = t->score;
-        return true;
-    };
-    const bool twoRounds = WenzoProcess::WaitUntil(
-        [&] {
-            // Two rounds over, and the next one started by "play again" and the arrow button.
-            return observe() && title.rounds >= 2 && title.screen == "play" && m_wenzo->Stats().size() >= 2;
-        },
-        150s, 50ms);
-    ASSERT_TRUE(twoRounds) << "after 150 s the game shows " << title.screen << " after " << title.rounds
-                           << " rounds and " << title.shots << " shots; Wenzo counted " << m_wenzo->Stats().size();
-
-    m_wenzo->Click(WenzoProcess::Button::AutoPlay);
-    EXPECT_TRUE(WenzoProcess::WaitUntil(
-        [&] { return m_wenzo->CurrentAutoPlayFace() == WenzoProcess::AutoPlayFace::AutoPlay; }, 10s))
-        << "auto-play did not stop";
-    // A shot already flying may still end a round; Wenzo's monitoring counts it within a tick or two.
-    std::vector<StatsLine> stats;
-    WenzoProcess::WaitUntil(
-        [&] {
-            stats = m_wenzo->Stats();
-            return observe() && !stats.empty() && stats.back().rounds == title.rounds;
-        },
-        5s, 50ms);
-    ASSERT_FALSE(stats.empty());
-    EXPECT_EQ(stats.back().rounds, title.rounds);
-    int best = 0;
-    for (const auto& [round, score] : roundScores) best = std::max(best, score);
-    EXPECT_EQ(stats.back().highScore, best);
-    for (const StatsLine& line : stats) {
-        SCOPED_TRACE("round " + std::to_string(line.rounds));
-        ASSERT_TRUE(roundScores.contains(line.rounds));
-        EXPECT_EQ(line.score, roundScores[line.rounds]);
-    }
-    CloseWithEscape();
+TEST_F(WenzoPlaysFullHd, AutoPlayPlaysWholeRoundsAndCountsThemAsTheGameDoes) {
+    PlayTwoRoundsAndCompareCounters();
 }
 
 TEST_F(WenzoPlays, NewsFromTheTickerFileScrollInTheStrip) {

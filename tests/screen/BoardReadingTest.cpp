@@ -218,6 +218,38 @@ TEST_F(BoardReading, OneCapturePerCycleAndTheBoardPictureOfThePlayfield) {
     }
 }
 
+// Around a known game area only the game's part of the window is captured; the reads of a cycle
+// all fall inside it, and a read beyond it is taken from the screen on its own.
+TEST_F(BoardReading, AroundAKnownAreaOnlyItsPartIsCapturedAndReadsBeyondItAreTakenLive) {
+    PracticeWindow w(desktop);
+    Drive(w, Screen::Play);
+    GameScreen screen;
+    Settle(screen);
+    ASSERT_TRUE(screen.IsReady());
+    const int before = desktop.captures;
+    EXPECT_EQ(screen.BuildSnapshot(), "......X.");
+    EXPECT_EQ(desktop.captures, before + 1);
+    EXPECT_EQ(ReadPieces(), GamePieces(w));
+    Rect r;
+    ASSERT_TRUE(desktop.WindowRect(w.Handle(), r));
+    ASSERT_TRUE(WindowSnapshotPartial);
+    ASSERT_NE(WindowSnapshot, nullptr);
+    // The game's part of a 1400 x 1040 window: about 1010 x 970 pixels.
+    EXPECT_LT(WindowSnapshot->Width(), r.Width() * 3 / 4);
+    EXPECT_LE(WindowSnapshot->Height(), r.Height());
+
+    const Bitmap window = desktop.RenderWindow(w.Handle());
+    const BitmapPtr corner = CaptureRect(w.Handle(), 0, 0, 39, 29);
+    EXPECT_EQ(desktop.captures, before + 2);
+    ASSERT_NE(corner, nullptr);
+    const BitmapPtr expected = CropBitmap(&window, 0, 0, 39, 29);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            ASSERT_EQ(corner->ColourAt(x, y) & 0xFFFFFF, expected->ColourAt(x, y) & 0xFFFFFF) << x << "," << y;
+        }
+    }
+}
+
 TEST_F(BoardReading, PiecesStayWhileASearchRunsOrAButtonCoversTheBoard) {
     PracticeWindow w(desktop);
     GameScreen screen;
