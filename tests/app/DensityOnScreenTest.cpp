@@ -87,7 +87,7 @@ protected:
         std::filesystem::create_directories(folder);
     }
     void TearDown() override {
-        wenzo.Stop();
+        Stop();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
@@ -111,6 +111,14 @@ protected:
             Eventually([&] { return (window = platform->FindWindow("", MainWindowLayout::kTitle)) != 0; }, 10s));
     }
 
+    // Ends wenzo by its process id and waits for its window to go, so that the next start's is the one found.
+    void Stop() {
+        wenzo.Stop();
+        if (!platform) return;
+        EXPECT_TRUE(Eventually([&] { return platform->FindWindow("", MainWindowLayout::kTitle) == 0; }, 10s));
+        window = 0;
+    }
+
     Shot Capture() {
         Shot shot;
         int x = 0, y = 0, width = 0, height = 0;
@@ -127,7 +135,7 @@ protected:
     }
 
     // Pixels of the skinned area that differ from the skin outside the places that draw over it (board
-    // picture, buttons, text slotRects), and the slotRects that show no text.
+    // picture, buttons, text slots), and the slots that show no text.
     std::string Faults(const Shot& shot) const {
         std::string faults;
         if (shot.skinTop < 0) return "no skin in the window";
@@ -195,7 +203,7 @@ TEST_F(DensityOnScreen, TheSkinFillsTheWindowAndEveryTextSitsOnItsBar) {
         // The menu's text grows with the density, as a Windows menu's does; the skin does not scale.
         EXPECT_GT(shot.skinTop, lastMenuBar);
         lastMenuBar = shot.skinTop;
-        wenzo.Stop();
+        Stop();
     }
 }
 
