@@ -197,6 +197,10 @@ TEST_F(DensityOnScreen, TheSkinFillsTheWindowAndEveryTextSitsOnItsBar) {
         const QString saved = QStringLiteral(WENZO_BINARY_DIR "/tests/app/density-%1.png").arg(dpi);
         shot.framed.save(saved);
         EXPECT_TRUE(settled) << Faults(shot) << " (see " << saved.toStdString() << ")";
+        std::this_thread::sleep_for(300ms);
+        const Shot later = Capture();
+        EXPECT_EQ(later.client.size(), shot.client.size());
+        EXPECT_EQ(Faults(later), "");
         std::printf("%d dpi: window %dx%d with its frame, menu bar %d rows, skinned area %dx%d\n", dpi,
                     shot.outer.Width(), shot.outer.Height(), shot.skinTop, shot.client.width(),
                     shot.client.height() - shot.skinTop);
