@@ -335,15 +335,19 @@ TEST_F(WenzoPlays, PlayHintPlaysOneActionAndAHeldButtonStopsAutoPlay) {
         << "auto-play did not shoot";
     EXPECT_EQ(m_wenzo->CurrentAutoPlayFace(), WenzoProcess::AutoPlayFace::Stop);
 
-    // Hold the button on Wenzo's board display (not on AutoPlay) for 3.5 s without moving.
+    // Hold the button still on Wenzo's board display (not on AutoPlay). Auto-play looks at the button
+    // only on its ticks, about 0.6 s apart, and the first tick that sees it held here restarts the wait:
+    // the stop comes 3 to about 4.2 s into the hold, never before 3 s.
     const Rect display = m_wenzo->ClientRect(WenzoProcess::kDisplay.left, WenzoProcess::kDisplay.top,
                                              WenzoProcess::kDisplay.Width(), WenzoProcess::kDisplay.Height());
     m_wenzo->Press(Centre(display));
-    std::this_thread::sleep_for(3500ms);
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_EQ(m_wenzo->CurrentAutoPlayFace(), WenzoProcess::AutoPlayFace::Stop)
+        << "auto-play stopped before the button was held 3 s";
+    const bool stopped = WenzoProcess::WaitUntil(
+        [&] { return m_wenzo->CurrentAutoPlayFace() == WenzoProcess::AutoPlayFace::AutoPlay; }, 4s);
     m_wenzo->Release();
-    EXPECT_TRUE(WenzoProcess::WaitUntil(
-        [&] { return m_wenzo->CurrentAutoPlayFace() == WenzoProcess::AutoPlayFace::AutoPlay; }, 5s))
-        << "the AutoPlay button still shows Stop";
+    EXPECT_TRUE(stopped) << "the AutoPlay button still shows Stop after a 6.5 s hold";
     ASSERT_TRUE(Desktop().WaitForTitle([](const GameTitle&) { return true; }, 2s, &title));
     const int shotsAfterStop = title.shots;
     std::this_thread::sleep_for(3s);

@@ -156,18 +156,25 @@ TEST_F(WenzoPlaysPractice, PlayHintPlaysOneShotAndAHeldButtonStopsAutoPlay) {
         << "auto-play did not shoot";
     EXPECT_EQ(m_wenzo->CurrentAutoPlayFace(), WenzoProgram::AutoPlayFace::Stop);
 
-    // Hold the button on Wenzo's board display (not on AutoPlay) for 3.5 s without moving.
+    // Hold the button still on Wenzo's board display (not on AutoPlay). Auto-play looks at the button
+    // only on its ticks, about 0.6 s apart, and the first tick that sees it held here restarts the wait:
+    // the stop comes 3 to about 4.2 s into the hold, never before 3 s.
     const Rect display = m_wenzo->ClientRect(WenzoProgram::kDisplay.left, WenzoProgram::kDisplay.top,
                                              WenzoProgram::kDisplay.Width(), WenzoProgram::kDisplay.Height());
     m_wenzo->Press(Centre(display));
-    std::this_thread::sleep_for(3500ms);
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_EQ(m_wenzo->CurrentAutoPlayFace(), WenzoProgram::AutoPlayFace::Stop)
+        << "auto-play stopped before the button was held 3 s";
+    const bool stopped = WenzoProgram::WaitUntil(
+        [&] { return m_wenzo->CurrentAutoPlayFace() == WenzoProgram::AutoPlayFace::AutoPlay; }, 4s);
     const Size screen = CurrentPlatform().ScreenSize();
     const Bitmap held = CurrentPlatform().CaptureScreen({0, 0, screen.width, screen.height});
     m_wenzo->Release();
-    EXPECT_TRUE(WenzoProgram::WaitUntil(
-        [&] { return m_wenzo->CurrentAutoPlayFace() == WenzoProgram::AutoPlayFace::AutoPlay; }, 5s))
-        << "the AutoPlay button still shows Stop; the screen as the button was let go: "
-        << (SaveBitmapAsBmp(&held, std::string(kArtefacts) + "/" + m_name + "-held.bmp") ? m_name + "-held.bmp" : "");
+    EXPECT_TRUE(stopped) << "the AutoPlay button still shows Stop after a 6.5 s hold; the screen as the button was "
+                            "let go: "
+                         << (SaveBitmapAsBmp(&held, std::string(kArtefacts) + "/" + m_name + "-held.bmp")
+                                 ? m_name + "-held.bmp"
+                                 : "");
     // A shot already on its way lands; after that nothing more is played.
     std::this_thread::sleep_for(1s);
     const int shotsAfterStop = Title().shots;
