@@ -17,9 +17,11 @@ bool CBaseTemplateApp::InitInstance() {
         dialog->SetTraceStatus(m_bTraceStatus);
         dialog->InitDialog();
         if (!m_startupProblem.empty()) {
-            dialog->SetLabelText(0, m_startupProblem, true);
+            const std::string& said = m_startupBrief.empty() ? m_startupProblem : m_startupBrief;
+            dialog->SetLabelText(0, said, true);
+            dialog->SetSlotToolTip(0, QString::fromStdString(m_startupProblem));
             if (m_problemBlinds) {
-                dialog->SetBlindReason(m_startupProblem);
+                dialog->SetBlindReason(said);
             }
         }
         // Not exec(): hiding a dialog ends its exec() loop, and the window hides into the tray.

@@ -13,8 +13,12 @@ public:
     CBaseTemplateApp(const CBaseTemplateApp&) = delete;
     CBaseTemplateApp& operator=(const CBaseTemplateApp&) = delete;
 
-    // Shown in the status line once the window is up (what keeps the platform from working).
-    void SetStartupProblem(std::string text) { m_startupProblem = std::move(text); }
+    // What keeps the platform from working, shown once the window is up: in brief in the status line
+    // (the whole text when there is no brief), and in full when the pointer rests on it.
+    void SetStartupProblem(std::string brief, std::string text) {
+        m_startupBrief = std::move(brief);
+        m_startupProblem = std::move(text);
+    }
     // The problem leaves the program without any window to look at: the status line keeps saying it.
     void SetProblemBlinds(bool blind) { m_problemBlinds = blind; }
     // Each change of the status line goes to stderr too (wenzo --trace-status).
@@ -28,6 +32,7 @@ public:
 
 private:
     CBaseTemplateDlg* m_pMainWnd = nullptr;
+    std::string m_startupBrief;
     std::string m_startupProblem;
     bool m_problemBlinds = false;
     bool m_bTraceStatus = false;

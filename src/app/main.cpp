@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
         PracticeLauncher practice;
         if (line.practice) practice.Start();
         CBaseTemplateApp wenzo;
-        wenzo.SetStartupProblem(problem);
+        wenzo.SetStartupProblem(platform->StartupProblemInBrief(), problem);
         wenzo.SetProblemBlinds(!problem.empty() && platform->TopLevelWindows().empty());
         wenzo.SetTraceStatus(line.traceStatus);
         // Ctrl+C in a terminal, or the session ending, closes the window as Exit does, so that

@@ -173,15 +173,26 @@ std::string PlayControl::SearchingText() const {
     if (percent == 0) {
         return ZoomResetPending ? "searching for game area" : "Searching for game area";
     }
-    // Short enough for the status line.
-    const std::string scaled = "Game at " + std::to_string(percent) + " %: ";
     if (zoom.CurrentState() == PageZoom::State::Setting) {
-        return scaled + "zooming";
+        return ZoomingText(percent);
     }
     if (zoom.StepsFailed()) {
-        return scaled + "no zoom fits";
+        return NoZoomFitsText(percent);
     }
-    return scaled + "zoom " + std::to_string(zoom.NeededZoomPercent()) + " %";
+    return ZoomNeededText(percent, zoom.NeededZoomPercent());
+}
+
+// Short: the status line shows about 22 characters.
+std::string PlayControl::ZoomingText(int percent) {
+    return "Game " + std::to_string(percent) + " %: zooming";
+}
+
+std::string PlayControl::NoZoomFitsText(int percent) {
+    return "Game " + std::to_string(percent) + " %: can't fix";
+}
+
+std::string PlayControl::ZoomNeededText(int percent, int zoomPercent) {
+    return "Game " + std::to_string(percent) + " %: set " + std::to_string(zoomPercent) + " %";
 }
 
 void PlayControl::MonitorStep() {

@@ -169,6 +169,8 @@ public:
     // What keeps this platform from seeing or driving other programs' windows (for example a Wayland
     // session, or no input injection); empty when nothing does. Shown once at start-up.
     virtual std::string StartupProblem() { return {}; }
+    // The same in a few words that fit a status line; empty when nothing keeps it.
+    virtual std::string StartupProblemInBrief() { return {}; }
 
     // --- clock ---
     virtual uint32_t TickCount() = 0;

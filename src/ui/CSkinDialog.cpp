@@ -1,8 +1,10 @@
 #include "ui/CSkinDialog.h"
 
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QToolTip>
 #include <string>
 #include <utility>
 
@@ -116,12 +118,7 @@ void CSkinDialog::resizeEvent(QResizeEvent* event) {
     }
 }
 
-void CSkinDialog::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const QRect client = ClientRect();
-    painter.fillRect(client, Qt::black);
-    painter.drawImage(client.topLeft(), m_skin, QRect(0, SkinSourceTop(), client.width(), client.height()));
-
+const QFont& CSkinDialog::LabelFont() const {
     if (!m_labelFont) {
         QFont font(QString::fromLatin1(kLabelFontFace));
         font.setPixelSize(kLabelFontPixels);
@@ -130,7 +127,43 @@ void CSkinDialog::paintEvent(QPaintEvent*) {
         font.setStyleStrategy(QFont::PreferAntialias);
         m_labelFont = font;
     }
-    painter.setFont(*m_labelFont);
+    return *m_labelFont;
+}
+
+void CSkinDialog::SetSlotToolTip(int slot, const QString& tip) {
+    if (slot >= 0 && slot < kSlotCount) {
+        m_slotToolTips[static_cast<std::size_t>(slot)] = tip;
+    }
+}
+
+QString CSkinDialog::SlotToolTip(int slot) const {
+    return slot >= 0 && slot < kSlotCount ? m_slotToolTips[static_cast<std::size_t>(slot)] : QString();
+}
+
+bool CSkinDialog::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) {
+        return QDialog::event(event);
+    }
+    const auto* help = static_cast<QHelpEvent*>(event);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const QString& tip = m_slotToolTips[static_cast<std::size_t>(slot)];
+        if (!tip.isEmpty() && SlotRect(slot).contains(help->pos())) {
+            QToolTip::showText(help->globalPos(), tip, this, SlotRect(slot));
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+}
+
+void CSkinDialog::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect client = ClientRect();
+    painter.fillRect(client, Qt::black);
+    painter.drawImage(client.topLeft(), m_skin, QRect(0, SkinSourceTop(), client.width(), client.height()));
+
+    painter.setFont(LabelFont());
     constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         painter.setPen(IsWhiteSlot(slot) ? Qt::white : Qt::black);

@@ -29,6 +29,11 @@ public:
     bool SetLabelText(int slot, const QString& text, bool invalidate = true);
     QString LabelText(int slot) const;
     QRect SlotRect(int slot) const;
+    // What the slots' texts are written in.
+    const QFont& LabelFont() const;
+    // A longer text shown when the pointer rests on the slot; empty for none.
+    void SetSlotToolTip(int slot, const QString& tip);
+    QString SlotToolTip(int slot) const;
 
     virtual void SetAutoPlayButton(bool on);
     virtual void SetCollapseButton(bool expanded);
@@ -50,6 +55,7 @@ protected:
     // Leaves top rows of the widget to a menu bar; skin and text slots start below them.
     void SetClientTop(int top);
 
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -60,7 +66,8 @@ private:
     int m_nDialogId;
     QImage m_skin;
     std::array<CBitmapBtn*, kButtonCount> m_buttons{};
-    std::optional<QFont> m_labelFont;
+    mutable std::optional<QFont> m_labelFont;
+    std::array<QString, kSlotCount> m_slotToolTips;
     QRect m_rcClient;
     int m_nClientTop = 0;
     bool m_bInitDone = false;

@@ -28,6 +28,8 @@
 #include "control/PlayControl.h"
 #include "control/VirtualTimerHost.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/wayland/WaylandPlatform.h"
+#include "platform/x11/X11Platform.h"
 #include "screen/WindowDiscovery.h"
 #include "settings/CConfig.h"
 #include "settings/Settings.h"
@@ -517,6 +519,40 @@ TEST_F(MainWindow, LayoutFollowsTheScreenDensity) {
     }
 }
 
+// The status line shows its text from the left and cuts it off at the slot's right edge.
+TEST_F(MainWindow, EveryStatusTextFitsTheStatusLine) {
+    TestMainWindow& w = Open();
+    const QFontMetrics metrics(w.LabelFont());
+    const int room = w.SlotRect(0).width();
+    const std::string texts[] = {
+        "Game Not Found",
+        "searching for game area",
+        "Searching for game area",
+        "Monitoring game...",
+        "Playing...",
+        "Thinking...",
+        PlayControl::kDoesNotFitText,
+        PlayControl::kWaitingBehindText,
+        PlayControl::kWaitingHeldText,
+        PlayControl::kWaitingNothingText,
+        PlayControl::kWaitingNoAnswerText,
+        PlayControl::ZoomingText(200),
+        PlayControl::NoZoomFitsText(150),
+        PlayControl::ZoomNeededText(175, 57),
+        PlayControl::ZoomNeededText(350, 29),
+        X11Platform::kWaylandSessionBrief,
+        X11Platform::kNoInputBrief,
+        WaylandPlatform::kDeclinedBrief,
+        WaylandPlatform::kUnavailableBrief,
+        WaylandPlatform::kFailedBrief,
+        WaylandPlatform::kUnreadableBrief,
+        WaylandPlatform::kNoPictureBrief,
+    };
+    for (const std::string& text : texts) {
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(text)), room) << text;
+    }
+}
+
 struct Geometry {
     QSize window;
     QPoint topLeft;
@@ -755,8 +791,9 @@ TEST_F(MainWindow, TheApplicationRunsTheWindowUntilExitEvenWhileItIsHidden) {
     // No news download: its worker would still be inside the TLS library when the test program ends.
     desktop.SetKeyDown(VirtualKey::kControl, true);
     CBaseTemplateApp app;
-    app.SetStartupProblem("no input can be sent on this desktop");
+    app.SetStartupProblem("Hints only: no input", "The X server has no XTEST extension, so no input can be sent.");
     QString status;
+    QString tip;
     bool sawWindow = false;
     bool runsHidden = false;
     QTimer::singleShot(0, [&] {
@@ -764,6 +801,7 @@ TEST_F(MainWindow, TheApplicationRunsTheWindowUntilExitEvenWhileItIsHidden) {
         sawWindow = w != nullptr && w->isVisible() && MainWindowHandle != 0;
         if (w) {
             status = w->LabelText(0);
+            tip = w->SlotToolTip(0);
             // Hidden, as in the tray: the program goes on until Exit.
             w->hide();
             QTimer::singleShot(0, [&] {
@@ -786,7 +824,9 @@ TEST_F(MainWindow, TheApplicationRunsTheWindowUntilExitEvenWhileItIsHidden) {
     EXPECT_FALSE(app.InitInstance());
     EXPECT_TRUE(sawWindow);
     EXPECT_TRUE(runsHidden);
-    EXPECT_EQ(status, QStringLiteral("no input can be sent on this desktop"));
+    // In brief where the status line has room, in full when the pointer rests on it.
+    EXPECT_EQ(status, QStringLiteral("Hints only: no input"));
+    EXPECT_EQ(tip, QStringLiteral("The X server has no XTEST extension, so no input can be sent."));
     EXPECT_EQ(app.MainWnd(), nullptr);
     EXPECT_EQ(MainWindowHandle, WindowHandle{0});
     EXPECT_TRUE(guard.isActive());

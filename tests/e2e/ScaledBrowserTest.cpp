@@ -64,7 +64,7 @@ TEST_P(ScaledGame, WenzoBringsTheGameToOneToOneAndPlaysAWholeRound) {
     ASSERT_TRUE(monitoring) << "status texts: " << Joined(texts) << "; Wenzo's log: " << wenzo.LogPath();
     const bool scaled = c.setup.scale != 1.0 || c.zoomOutSteps > 0;
     const bool toldScale = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
-        return t.starts_with("Game at ") && t.ends_with(" %: zooming");
+        return t.starts_with("Game ") && t.ends_with(" %: zooming");
     });
     EXPECT_EQ(toldScale, scaled) << Joined(texts);
     // Nothing of the game was read before it was shown at 1:1.
@@ -107,7 +107,7 @@ TEST_P(UnfixableScale, WenzoSaysNoZoomFitsAndNeverClaimsToPlay) {
     settings.alwaysHint = false;
     ASSERT_TRUE(wenzo.Start(settings, {}, kWenzoPlace, &error)) << error;
     const std::string percent = std::to_string(static_cast<int>(c.setup.scale * 100 + 0.5));
-    const bool told = wenzo.WaitForStatus("Game at " + percent + " %: no zoom fits", 60s);
+    const bool told = wenzo.WaitForStatus("Game " + percent + " %: can't fix", 60s);
     desktop.Save(desktop.Screenshot(), "told");
     ASSERT_TRUE(told) << "status texts: " << Joined(wenzo.StatusTexts()) << "; Wenzo's log: " << wenzo.LogPath();
     // AutoPlay on a game it cannot read: nothing is claimed and nothing is shot.
@@ -117,7 +117,7 @@ TEST_P(UnfixableScale, WenzoSaysNoZoomFitsAndNeverClaimsToPlay) {
     for (const char* claim : {"Monitoring game...", "Playing..."}) {
         EXPECT_EQ(std::find(texts.begin(), texts.end(), claim), texts.end()) << claim << " in " << Joined(texts);
     }
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Game at " + percent + " %: zooming"), texts.end())
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Game " + percent + " %: zooming"), texts.end())
         << Joined(texts);
     const auto title = desktop.ReadTitle();
     ASSERT_TRUE(title.has_value());

@@ -277,7 +277,7 @@ TEST_F(WenzoPlays, PageZoomedBeforeStartIsResetAndTheGameFound) {
         << "the page is still zoomed";
     ExpectMonitoring(10s);
     const auto texts = m_wenzo->StatusTexts();
-    EXPECT_TRUE(!texts.empty() && texts.front() == "Game at 125 %: zooming") << Joined(texts);
+    EXPECT_TRUE(!texts.empty() && texts.front() == "Game 125 %: zooming") << Joined(texts);
 
     // Found where it really is now: its one action presses the game's start button. The anchor seen
     // on the zoomed page is dropped within one round of searches (3 s).

@@ -10,6 +10,7 @@
 
 #include "ChildProcess.h"
 #include "HeadlessGnome.h"
+#include "platform/wayland/WaylandPlatform.h"
 #include "PatternColour.h"
 #include "platform/Platform.h"
 #include "platform/PlatformOptions.h"
@@ -204,6 +205,7 @@ TEST(WaylandPortal, ASessionWithoutAPortalSaysSoPlainly) {
     const std::unique_ptr<Platform> platform = CreatePlatform("wayland", &error);
     ASSERT_NE(platform, nullptr) << error;
     EXPECT_NE(platform->StartupProblem().find("no desktop portal"), std::string::npos) << platform->StartupProblem();
+    EXPECT_EQ(platform->StartupProblemInBrief(), WaylandPlatform::kUnavailableBrief);
     EXPECT_TRUE(platform->TopLevelWindows().empty());
     EXPECT_EQ(platform->ForegroundWindow(), 0u);
     EXPECT_EQ(platform->SendInput({InputRecord::Key(VirtualKey::kSpace)}), 0u);

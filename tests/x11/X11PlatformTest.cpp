@@ -631,8 +631,10 @@ TEST_F(X11Desktop, StartupProblemNamesAWaylandSession) {
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("XDG_SESSION_TYPE");
     EXPECT_EQ(platform->StartupProblem(), "");
+    EXPECT_EQ(platform->StartupProblemInBrief(), "");
     setenv("WAYLAND_DISPLAY", "wayland-0", 1);
     EXPECT_NE(platform->StartupProblem().find("Wayland"), std::string::npos);
+    EXPECT_EQ(platform->StartupProblemInBrief(), X11Platform::kWaylandSessionBrief);
     if (saved) {
         setenv("WAYLAND_DISPLAY", previous.c_str(), 1);
     } else {

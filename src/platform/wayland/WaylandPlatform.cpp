@@ -57,20 +57,24 @@ std::unique_ptr<WaylandPlatform> WaylandPlatform::Start(std::unique_ptr<RemoteSe
         case RemoteSession::Outcome::Started:
             break;
         case RemoteSession::Outcome::Declined:
+            platform->m_problemBrief = kDeclinedBrief;
             platform->m_problem = "Screen sharing was not allowed (" + why +
                                   "), so Wenzo can neither see nor play the game. Restart Wenzo and allow "
                                   "sharing the screen or the browser's window, with remote interaction.";
             return platform;
         case RemoteSession::Outcome::Unavailable:
+            platform->m_problemBrief = kUnavailableBrief;
             platform->m_problem = "This Wayland desktop offers no screen sharing to Wenzo: " + why + ".";
             return platform;
         case RemoteSession::Outcome::Failed:
+            platform->m_problemBrief = kFailedBrief;
             platform->m_problem = "Screen sharing could not start: " + why + ".";
             return platform;
     }
     platform->m_isWindow = stream.isWindow;
     platform->m_stream = PipeWireStream::Open(stream.pipeWireFd, stream.node, &why);
     if (!platform->m_stream) {
+        platform->m_problemBrief = kUnreadableBrief;
         platform->m_problem = "Screen sharing started, but its picture cannot be read: " + why + ".";
         return platform;
     }
@@ -81,6 +85,7 @@ std::unique_ptr<WaylandPlatform> WaylandPlatform::Start(std::unique_ptr<RemoteSe
     if (!platform->m_stream->WaitForFrames(1, kFirstFrameTimeoutMs)) {
         std::string failure;
         platform->m_stream->Failed(&failure);
+        platform->m_problemBrief = kNoPictureBrief;
         platform->m_problem = "The shared screen sends no picture" + (failure.empty() ? "" : ": " + failure) + ".";
         return platform;
     }

@@ -54,6 +54,13 @@ public:
     WindowHandle RegisterOwnWindow(uintptr_t nativeId, std::string_view className, std::string_view title) override;
     void UnregisterOwnWindow(WindowHandle w) override;
     std::string StartupProblem() override { return m_problem; }
+    std::string StartupProblemInBrief() override { return m_problemBrief; }
+    // The briefs, by what went wrong with the screen sharing.
+    static constexpr const char* kDeclinedBrief = "Sharing not allowed";
+    static constexpr const char* kUnavailableBrief = "No screen sharing here";
+    static constexpr const char* kFailedBrief = "Sharing did not start";
+    static constexpr const char* kUnreadableBrief = "Can't read the picture";
+    static constexpr const char* kNoPictureBrief = "Shared screen is blank";
 
     uint32_t TickCount() override;
     void Sleep(uint32_t ms) override;
@@ -78,6 +85,7 @@ private:
     std::unique_ptr<RemoteSession> m_session;
     std::unique_ptr<PipeWireStream> m_stream;
     std::string m_problem;
+    std::string m_problemBrief;
     bool m_isWindow = false;
     bool m_reportedEnd = false;
     // Where the program last put the pointer: the only place of it the program knows.

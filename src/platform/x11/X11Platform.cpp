@@ -732,11 +732,26 @@ void X11Platform::UnregisterOwnWindow(WindowHandle w) {
     m_ownWindows.erase(w);
 }
 
-std::string X11Platform::StartupProblem() {
-    std::string problem;
+namespace {
+
+bool InWaylandSession() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const char* session = std::getenv("XDG_SESSION_TYPE");
-    if ((wayland && *wayland) || (session && std::string_view(session) == "wayland")) {
+    return (wayland && *wayland) || (session && std::string_view(session) == "wayland");
+}
+
+}  // namespace
+
+std::string X11Platform::StartupProblemInBrief() {
+    if (InWaylandSession()) {
+        return kWaylandSessionBrief;
+    }
+    return m_hasXTest ? "" : kNoInputBrief;
+}
+
+std::string X11Platform::StartupProblem() {
+    std::string problem;
+    if (InWaylandSession()) {
         problem =
             "This is a Wayland session, and Wenzo works through X11 here: it sees and drives only programs that "
             "themselves use X11 (Xwayland), so a browser running as a Wayland program can be neither read nor "

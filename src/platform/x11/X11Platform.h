@@ -52,6 +52,9 @@ public:
     WindowHandle RegisterOwnWindow(uintptr_t nativeId, std::string_view className, std::string_view title) override;
     void UnregisterOwnWindow(WindowHandle w) override;
     std::string StartupProblem() override;
+    std::string StartupProblemInBrief() override;
+    static constexpr const char* kWaylandSessionBrief = "Can't see Wayland apps";
+    static constexpr const char* kNoInputBrief = "Hints only: no input";
 
     uint32_t TickCount() override;
     void Sleep(uint32_t ms) override;
