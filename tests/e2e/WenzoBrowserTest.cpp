@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "CountersCheck.h"
 #include "CoverWindow.h"
 #include "LocalHttpServer.h"
 #include "PracticeBrowser.h"
@@ -192,28 +193,7 @@ protected:
             << "\"Playing...\" with no shot for "
             << std::chrono::duration_cast<std::chrono::milliseconds>(longestStillPlaying).count() << " ms";
 
-        m_wenzo->Click(WenzoProcess::Button::AutoPlay);
-        EXPECT_TRUE(WenzoProcess::WaitUntil(
-            [&] { return m_wenzo->CurrentAutoPlayFace() == WenzoProcess::AutoPlayFace::AutoPlay; }, 10s))
-            << "auto-play did not stop";
-        // A shot already flying may still end a round; Wenzo's monitoring counts it within a tick or two.
-        std::vector<StatsLine> stats;
-        WenzoProcess::WaitUntil(
-            [&] {
-                stats = m_wenzo->Stats();
-                return observe() && !stats.empty() && stats.back().rounds == title.rounds;
-            },
-            5s, 50ms);
-        ASSERT_FALSE(stats.empty());
-        EXPECT_EQ(stats.back().rounds, title.rounds);
-        int best = 0;
-        for (const auto& [round, score] : roundScores) best = std::max(best, score);
-        EXPECT_EQ(stats.back().highScore, best);
-        for (const StatsLine& line : stats) {
-            SCOPED_TRACE("round " + std::to_string(line.rounds));
-            ASSERT_TRUE(roundScores.contains(line.rounds));
-            EXPECT_EQ(line.score, roundScores[line.rounds]);
-        }
+        StopAutoPlayAndCompareCounters(*m_wenzo, observe, title.rounds, roundScores);
         const auto texts = m_wenzo->StatusTexts();
         EXPECT_EQ(std::find(texts.begin(), texts.end(), std::string(PlayControl::kDoesNotFitText)), texts.end())
             << "the game fits this screen: " << Joined(texts);

@@ -5,6 +5,7 @@
 #include <map>
 #include <thread>
 
+#include "CountersCheck.h"
 #include "PracticeProgram.h"
 #include "WenzoProgram.h"
 #include "pixels/BmpFile.h"
@@ -215,27 +216,6 @@ TEST_F(WenzoPlaysPractice, AutoPlayPlaysTwoWholeRoundsAndCountsThemAsTheGameDoes
     const Bitmap playing = CurrentPlatform().CaptureScreen({0, 0, screen.width, screen.height});
     SaveBitmapAsBmp(&playing, std::string(kArtefacts) + "/" + m_name + "-playing.bmp");
 
-    m_wenzo->Click(WenzoProgram::Button::AutoPlay);
-    EXPECT_TRUE(WenzoProgram::WaitUntil(
-        [&] { return m_wenzo->CurrentAutoPlayFace() == WenzoProgram::AutoPlayFace::AutoPlay; }, 10s))
-        << "auto-play did not stop";
-    // A shot already flying may still end a round; Wenzo's monitoring counts it within a tick or two.
-    std::vector<StatsLine> stats;
-    WenzoProgram::WaitUntil(
-        [&] {
-            stats = m_wenzo->Stats();
-            return observe() && !stats.empty() && stats.back().rounds == title.rounds;
-        },
-        5s, 50ms);
-    ASSERT_FALSE(stats.empty());
-    EXPECT_EQ(stats.back().rounds, title.rounds);
-    int best = 0;
-    for (const auto& [round, score] : roundScores) best = std::max(best, score);
-    EXPECT_EQ(stats.back().highScore, best);
-    for (const StatsLine& line : stats) {
-        SCOPED_TRACE("round " + std::to_string(line.rounds));
-        ASSERT_TRUE(roundScores.contains(line.rounds));
-        EXPECT_EQ(line.score, roundScores[line.rounds]);
-    }
+    StopAutoPlayAndCompareCounters(*m_wenzo, observe, title.rounds, roundScores);
     CloseWithEscape();
 }
