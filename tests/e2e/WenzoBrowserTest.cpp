@@ -158,7 +158,7 @@ protected:
         ExpectMonitoring(15s);
         m_wenzo->Click(WenzoProcess::Button::AutoPlay);
 
-        // The game's own score of each round, read off its title while the round-over screens show.
+        // The game's own score of each round, read off its title.
         std::map<int, int> roundScores;
         GameTitle title;
         auto shotAt = std::chrono::steady_clock::now();
@@ -169,7 +169,8 @@ protected:
             const auto t = Desktop().ReadTitle();
             if (!t) return false;
             title = *t;
-            if (t->screen == "roundover" || t->screen == "bonus") roundScores[t->rounds] = t->score;
+            // The page keeps the last finished round's score in its title: no round-over screen is too short.
+            if (t->rounds > 0) roundScores[t->rounds] = t->lastRoundScore;
             const auto now = std::chrono::steady_clock::now();
             if (t->shots != shots) {
                 shots = t->shots;

@@ -28,7 +28,8 @@ inline void PlayAWholeRound(PracticeBrowser& desktop, WenzoProcess& wenzo, std::
         const auto t = desktop.ReadTitle();
         if (!t) return false;
         title = *t;
-        if (t->screen == "roundover" || t->screen == "bonus") roundScores[t->rounds] = t->score;
+        // The page keeps the last finished round's score in its title: no round-over screen is too short.
+        if (t->rounds > 0) roundScores[t->rounds] = t->lastRoundScore;
         const auto now = std::chrono::steady_clock::now();
         if (t->shots != lastShots || t->screen != "play") {
             lastShots = t->shots;
