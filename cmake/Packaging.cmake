@@ -37,7 +37,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Wenzo watches the screen for the Vexlo game in a web browser, reads the board
 from its pixels, works out the best shot and shows it on a thumbnail in its own
 window; on request it plays the shot, or game after game, by synthetic mouse
-and keyboard input. It works on X11 desktops.
+and keyboard input. It works on X11 desktops, and on Wayland desktops through
+the screen-cast and remote-desktop portals.
 .
 The package also holds wenzo-cli, which finds the best shot for a board text
 and reads boards from screenshots, and wenzo-practice, a practice game served

@@ -183,9 +183,17 @@ Size CBaseTemplateDlg::OuterSize() const {
 }
 
 void CBaseTemplateDlg::SetOuterSize(Size outer) {
-    // Qt sizes the window without its frame.
+    // Qt sizes the window without its frame (none yet before the window manager has framed it).
     const Size now = OuterSize();
-    SetWindowSize(QSize(outer.width, outer.height) - (QSize(now.width, now.height) - size()));
+    const QSize wanted = QSize(outer.width, outer.height) - (QSize(now.width, now.height) - size());
+    // The density step's sizes make room for a Windows frame and menu at that density, whatever
+    // frame this desktop draws; more than the skin would show as a dark band, with the text slots
+    // (placed from the bottom right) off their bars. The skin is as far as the window goes.
+    SetWindowSize(wanted.boundedTo(QSize(Skin().width(), ClientTop() + Skin().height())));
+}
+
+double CBaseTemplateDlg::DevicePixelRatio() const {
+    return devicePixelRatioF();
 }
 
 void CBaseTemplateDlg::RepaintWindow() {

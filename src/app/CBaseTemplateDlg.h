@@ -96,6 +96,7 @@ protected:
     void SetControlText(int id, const std::string& text) override;
     Size OuterSize() const override;
     void SetOuterSize(Size outer) override;
+    double DevicePixelRatio() const override;
     void RepaintWindow() override;
     void EndMainDialog() override;
     intptr_t DefaultSysCommand(uintptr_t command) override;

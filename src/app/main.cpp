@@ -98,6 +98,12 @@ int main(int argc, char** argv) {
         // Only the program name: Qt reads options of its own from the command line, and it would
         // take wenzo's "--platform x11" for its platform plug-in (there is none called x11).
         int qtArgc = 1;
+        // Wenzo reads and clicks the screen in device pixels and lays its window out for the screen's
+        // density itself, with a skin that does not scale: Qt's own scaling stays off unless the user
+        // chose it (what Qt still scales, the layout takes into account).
+        if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) {
+            qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+        }
         QApplication app(qtArgc, argv);
         QApplication::setApplicationName(QStringLiteral("Wenzo"));
         // Declared before the companion so that it goes after it: the server is stopped last.

@@ -20,7 +20,8 @@ constexpr int kMaxCorrections = 6;
 constexpr double kScaleTolerance = 0.04;
 
 // Scales a zoom step cancels exactly, and how many steps below 100 % that step is in each family
-// of browsers (Chromium: 90, 80, 75, 67, 50; Firefox: 90, 80, 67, 50).
+// of browsers (Chromium: 90, 80, 75, 67, 50; Firefox: 90, 80, 67, 50 in older versions, and
+// 90, 80, 70, 60, 50 in ESR 153, where no step cancels 1.5 and 2 takes one correction more).
 struct Cancellation {
     double scale;
     int chromiumSteps;
@@ -93,6 +94,7 @@ void PageZoom::Confirmed() {
     m_resetSent = false;
     m_steps = 0;
     m_corrections = 0;
+    m_lastDirection = 0;
 }
 
 void PageZoom::Forget() {
@@ -140,6 +142,7 @@ void PageZoom::Observe(WindowHandle game, const Bitmap& capture, uint32_t now) {
             m_resetSent = true;
             m_steps = 0;
             m_corrections = 0;
+            m_lastDirection = 0;
             ZoomResetPending = false;
         }
         return;
@@ -157,11 +160,17 @@ void PageZoom::Observe(WindowHandle game, const Bitmap& capture, uint32_t now) {
         if (send(CtrlChord(kVkNumpadSubtract, steps))) m_steps = steps;
         return;
     }
-    if (m_corrections >= kMaxCorrections) {
-        // The steps this browser offers do not meet 1:1; leave the page as the user had it.
+    const int direction = scale > 1.0 ? -1 : 1;
+    // A step back the other way means two neighbouring steps straddle 1:1 (Firefox's 70 % and 60 %
+    // show a 150 % game at 105 % and 90 %): no step meets it.
+    if (m_corrections >= kMaxCorrections || (m_lastDirection != 0 && direction != m_lastDirection)) {
+        // Leave the page as the user had it.
         send(CtrlChord(VirtualKey::kDigit0, 1));
         m_state = State::Unfixable;
         return;
     }
-    if (send(CtrlChord(scale > 1.0 ? kVkNumpadSubtract : kVkNumpadAdd, 1))) ++m_corrections;
+    if (send(CtrlChord(direction < 0 ? kVkNumpadSubtract : kVkNumpadAdd, 1))) {
+        ++m_corrections;
+        m_lastDirection = direction;
+    }
 }

@@ -46,8 +46,9 @@ private:
     State m_state = State::Idle;
     int m_percent = 0;
     bool m_resetSent = false;
-    int m_steps = 0;        // planned zoom-out steps sent since the reset
-    int m_corrections = 0;  // single steps sent after them, either way
+    int m_steps = 0;          // planned zoom-out steps sent since the reset
+    int m_corrections = 0;    // single steps sent after them, either way
+    int m_lastDirection = 0;  // of the last of them: -1 out, 1 in
     uint32_t m_lastSend = 0;
-    int m_lastHeight = 0;   // the marker's height at the previous look
+    int m_lastHeight = 0;  // the marker's height at the previous look
 };

@@ -21,6 +21,12 @@ int ScreenDensity(Size pixelsPerInch) {
     return (pixelsPerInch.width + pixelsPerInch.height) / 2;
 }
 
+int WindowDensity(int screenDensity, double devicePixelRatio) {
+    if (!(devicePixelRatio > 0)) return screenDensity;
+    // A hair of tolerance: 144 / 1.5 must come out 96, not 95.
+    return static_cast<int>(screenDensity / devicePixelRatio + 1e-9);
+}
+
 std::optional<DensityLayout> LayoutForDensity(int density, Size skin) {
     if (density <= 96) return std::nullopt;
     const double factor = density > 144 ? 1.39 : density > 120 ? 1.21 : 1.18;

@@ -69,6 +69,9 @@ Rect TickerPlace(Size client);
 
 // One figure for the screen's pixels per inch: the mean of both directions, truncated.
 int ScreenDensity(Size pixelsPerInch);
+// The density left for the window to adjust to where its toolkit already scales it by this many
+// device pixels a pixel (at 1.5 on a 144-dpi screen nothing is left to do); truncated.
+int WindowDensity(int screenDensity, double devicePixelRatio);
 
 struct DensityLayout {
     Rect display;  // the board picture, client coordinates

@@ -178,8 +178,8 @@ void MainWindowLogic::LayOutControls() {
 }
 
 void MainWindowLogic::AdjustForScreenDensity() {
-    const std::optional<DensityLayout> layout =
-        LayoutForDensity(ScreenDensity(CurrentPlatform().ScreenDensity()), SkinSize());
+    const std::optional<DensityLayout> layout = LayoutForDensity(
+        WindowDensity(ScreenDensity(CurrentPlatform().ScreenDensity()), DevicePixelRatio()), SkinSize());
     if (!layout) {
         return;
     }

@@ -52,6 +52,9 @@ public:
     // The window's outer size (frame included); its top-left corner stays.
     virtual Size OuterSize() const = 0;
     virtual void SetOuterSize(Size outer) = 0;
+    // Device pixels to one pixel of the window's own coordinates: above 1 where the toolkit scales
+    // the window for the screen itself.
+    virtual double DevicePixelRatio() const { return 1.0; }
     virtual void RepaintWindow() = 0;
     // Ends the modal run of the main window (the dialog's cancel).
     virtual void EndMainDialog() = 0;

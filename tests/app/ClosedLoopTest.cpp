@@ -57,15 +57,7 @@ protected:
         std::srand(12345);
         desktop.SetSleepHook([](uint32_t) { WaitForSolver(); });
         // Qt's own events (paints, clicks) are delivered between the timers, as the event loop would.
-        timers.SetExtraPump([this] {
-            // A mark without "Always hint" is drawn by the next paint only: take its picture then.
-            if (watchMark && window && window->Display().HintPoint(0).x() >= 0) {
-                markPoint = window->Display().HintPoint(0);
-                markPicture = DisplayPicture();
-                watchMark = false;
-            }
-            QApplication::processEvents();
-        });
+        timers.SetExtraPump([this] { ProcessEvents(); });
     }
     ~ClosedLoop() override {
         window.reset();
@@ -108,6 +100,16 @@ protected:
     std::string Label(int slot) const { return window->LabelText(slot).toStdString(); }
     void Press(int commandId) {
         window->ButtonById(commandId)->click();
+        // A search that ends at once marks the shot from within the click.
+        ProcessEvents();
+    }
+    void ProcessEvents() {
+        // A mark without "Always hint" is drawn by the next paint only: take its picture then.
+        if (watchMark && window && window->Display().HintPoint(0).x() >= 0) {
+            markPoint = window->Display().HintPoint(0);
+            markPicture = DisplayPicture();
+            watchMark = false;
+        }
         QApplication::processEvents();
     }
     // Runs in steps until the condition holds or the time is up, noting every status text shown.

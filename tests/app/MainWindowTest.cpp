@@ -24,7 +24,6 @@
 #include "app/CAboutDlg.h"
 #include "app/CBaseTemplateApp.h"
 #include "app/CBaseTemplateDlg.h"
-#include "shell/MessageIds.h"
 #include "app/TickerStrip.h"
 #include "control/PlayControl.h"
 #include "control/VirtualTimerHost.h"
@@ -32,6 +31,7 @@
 #include "screen/WindowDiscovery.h"
 #include "settings/CConfig.h"
 #include "settings/Settings.h"
+#include "shell/MessageIds.h"
 #include "support/BugReportWindow.h"
 #include "support/SupportAddresses.h"
 #include "support/SupportLibrary.h"
@@ -482,17 +482,16 @@ TEST_F(MainWindow, PlaysTheStartupSoundOnlyWhenAskedAndFound) {
 struct DensityCase {
     const char* name;
     Size dpi;
-    QSize window;  // the client area at 96 dpi, else the outer size, frame included
     QRect display;
 };
 
 TEST_F(MainWindow, LayoutFollowsTheScreenDensity) {
     const DensityCase cases[] = {
-        {"96 dpi keeps the template", {96, 96}, QSize(227, 328), QRect(8, 11, 212, 177)},
-        {"120 dpi", {120, 120}, QSize(233, 387), QRect(8, 11, 220, 180)},
-        {"uneven, averaging 120", {144, 97}, QSize(233, 387), QRect(8, 11, 220, 180)},
-        {"144 dpi", {144, 144}, QSize(233, 396), QRect(8, 11, 220, 180)},
-        {"192 dpi", {192, 192}, QSize(233, 455), QRect(8, 11, 220, 180)},
+        {"96 dpi keeps the template", {96, 96}, QRect(8, 11, 212, 177)},
+        {"120 dpi", {120, 120}, QRect(8, 11, 220, 180)},
+        {"uneven, averaging 120", {144, 97}, QRect(8, 11, 220, 180)},
+        {"144 dpi", {144, 144}, QRect(8, 11, 220, 180)},
+        {"192 dpi", {192, 192}, QRect(8, 11, 220, 180)},
     };
     for (const DensityCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -501,7 +500,10 @@ TEST_F(MainWindow, LayoutFollowsTheScreenDensity) {
         // Places below the menu bar, which stands where a Windows menu sits above the client area.
         const int top = w.ClientTop();
         ASSERT_GT(top, 0);
-        EXPECT_EQ(c.dpi.width == 96 ? w.ClientRect().size() : w.frameGeometry().size(), c.window);
+        // The window grows for a bigger frame and menu, never beyond the skin: no band, and the
+        // text slots, placed from the bottom right, stay on their bars.
+        EXPECT_EQ(w.ClientRect().size(), QSize(227, 328));
+        EXPECT_EQ(w.SlotRect(2), QRect(9, top + 191, 102, 13));
         EXPECT_EQ(w.Display().geometry(), c.display.translated(0, top));
         EXPECT_EQ(Button(Cmd::kShowHint).geometry(), QRect(6, 235 + top, 107, 32));
         EXPECT_EQ(Button(Cmd::kPlayHint).geometry(), QRect(6, 269 + top, 107, 32));
@@ -717,14 +719,10 @@ TEST_F(MainWindow, AMenuBarSitsAboveTheSkinAndMovesEverythingDown) {
         QApplication::processEvents();
 
         EXPECT_EQ(w.ClientRect().top(), bar);
-        if (dpi.width == 96) {
-            EXPECT_EQ(w.size(), QSize(227, 328 + bar));
-            EXPECT_EQ(w.Display().geometry(), QRect(8, 11 + bar, 212, 177));
-        } else {
-            // The menu is part of the window's outer size, as on Windows.
-            EXPECT_EQ(w.frameGeometry().size(), QSize(233, 396));
-            EXPECT_EQ(w.Display().geometry(), QRect(8, 11 + bar, 220, 180));
-        }
+        // The menu bar adds to the window, as a Windows menu adds to the outer size; the skin keeps its size.
+        EXPECT_EQ(w.size(), QSize(227, 328 + bar));
+        EXPECT_EQ(w.Display().geometry(),
+                  dpi.width == 96 ? QRect(8, 11 + bar, 212, 177) : QRect(8, 11 + bar, 220, 180));
         EXPECT_EQ(w.MenuBar()->geometry(), QRect(0, 0, w.width(), bar));
         EXPECT_EQ(Button(Cmd::kAutoPlay).geometry(), QRect(114, 235 + bar, 107, 32));
         EXPECT_EQ(w.TickerPlace().geometry(), QRect(227 - 75, bar + 328 - 17, 71, 14));

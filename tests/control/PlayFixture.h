@@ -100,8 +100,14 @@ inline std::vector<std::string> Split(const std::string& line) {
 
 // Waits in real time for the solver's worker; on virtual time a search then always ends within the
 // first sleep after it started, so runs are deterministic.
+// A hung search fails the test instead of hanging the run.
 inline void WaitForSolver() {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (Solver().Thinking.load(std::memory_order_acquire)) {
+        if (std::chrono::steady_clock::now() > limit) {
+            ADD_FAILURE() << "the shot search did not finish within 60 s";
+            return;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
 }

@@ -10,6 +10,7 @@
 #include "WenzoProcess.h"
 #include "WholeRound.h"
 #include "platform/x11/X11Platform.h"
+#include "screen/ScaledMarker.h"
 
 using namespace std::chrono_literals;
 
@@ -88,6 +89,51 @@ TEST_P(ScaledGame, WenzoBringsTheGameToOneToOneAndPlaysAWholeRound) {
     std::cerr << c.name << ": " << seconds.count() << " s\n";
 }
 
+// A desktop scale no zoom step of the browser cancels: Firefox's steps (90, 80, 70, 60, 50 %)
+// show a game drawn at 150 % at 105.3 % or 89.6 %, never at 1:1. Wenzo tries them, says so, gives
+// the page its zoom back and reads nothing, even with AutoPlay on.
+class UnfixableScale : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(UnfixableScale, WenzoSaysNoZoomFitsAndNeverClaimsToPlay) {
+    const ScaleCase& c = GetParam();
+    const std::string missing = PracticeBrowser::MissingPrograms(c.setup.kind);
+    if (!missing.empty()) GTEST_SKIP() << "the browser tests need:" << missing;
+    const auto started = std::chrono::steady_clock::now();
+    PracticeBrowser desktop(std::string(WENZO_BINARY_DIR) + "/tests/e2e/artefacts/UnfixableScale-" + c.name);
+    std::string error;
+    ASSERT_TRUE(desktop.Start(c.setup, kPageQuery, &error)) << error;
+    WenzoProcess wenzo(desktop, desktop.Artefacts(), "wenzo");
+    WenzoSettings settings;
+    settings.alwaysHint = false;
+    ASSERT_TRUE(wenzo.Start(settings, {}, kWenzoPlace, &error)) << error;
+    const std::string percent = std::to_string(static_cast<int>(c.setup.scale * 100 + 0.5));
+    const bool told = wenzo.WaitForStatus("Game at " + percent + " %: no zoom fits", 60s);
+    desktop.Save(desktop.Screenshot(), "told");
+    ASSERT_TRUE(told) << "status texts: " << Joined(wenzo.StatusTexts()) << "; Wenzo's log: " << wenzo.LogPath();
+    // AutoPlay on a game it cannot read: nothing is claimed and nothing is shot.
+    wenzo.Click(WenzoProcess::Button::AutoPlay);
+    std::this_thread::sleep_for(6s);
+    const auto texts = wenzo.StatusTexts();
+    for (const char* claim : {"Monitoring game...", "Playing..."}) {
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), claim), texts.end()) << claim << " in " << Joined(texts);
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Game at " + percent + " %: zooming"), texts.end())
+        << Joined(texts);
+    const auto title = desktop.ReadTitle();
+    ASSERT_TRUE(title.has_value());
+    EXPECT_EQ(title->shots, 0);
+    // The page is left at the zoom the user had (100 %): the game shows at the desktop's scale.
+    const Bitmap after = desktop.Screenshot();
+    desktop.Save(after, "after");
+    const auto marker = ScaledMarker::Find(after);
+    ASSERT_TRUE(marker.has_value());
+    EXPECT_NEAR(marker->Scale(), c.setup.scale, 0.04);
+    int status = -1;
+    EXPECT_TRUE(wenzo.CloseWithEscape(15s, &status));
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+    std::cerr << c.name << ": " << seconds.count() << " s\n";
+}
+
 BrowserSetup Chromium(double scale, int width = 1920, int height = 1200) {
     return {BrowserSetup::Kind::Chromium, scale, width, height};
 }
@@ -109,6 +155,13 @@ INSTANTIATE_TEST_SUITE_P(Chromium, ScaledGame,
 INSTANTIATE_TEST_SUITE_P(Firefox, ScaledGame,
                          ::testing::Values(ScaleCase{"firefox-100", Firefox(1.0), 0},
                                            ScaleCase{"firefox-125", Firefox(1.25), 0}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Firefox, UnfixableScale, ::testing::Values(ScaleCase{"firefox-150", Firefox(1.5), 0}),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), '-', '_');

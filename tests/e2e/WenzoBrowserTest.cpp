@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "CountersCheck.h"
 #include "CoverWindow.h"
 #include "LocalHttpServer.h"
 #include "PracticeBrowser.h"
@@ -192,28 +193,7 @@ protected:
             << "\"Playing...\" with no shot for "
             << std::chrono::duration_cast<std::chrono::milliseconds>(longestStillPlaying).count() << " ms";
 
-        m_wenzo->Click(WenzoProcess::Button::AutoPlay);
-        EXPECT_TRUE(WenzoProcess::WaitUntil(
-            [&] { return m_wenzo->CurrentAutoPlayFace() == WenzoProcess::AutoPlayFace::AutoPlay; }, 10s))
-            << "auto-play did not stop";
-        // A shot already flying may still end a round; Wenzo's monitoring counts it within a tick or two.
-        std::vector<StatsLine> stats;
-        WenzoProcess::WaitUntil(
-            [&] {
-                stats = m_wenzo->Stats();
-                return observe() && !stats.empty() && stats.back().rounds == title.rounds;
-            },
-            5s, 50ms);
-        ASSERT_FALSE(stats.empty());
-        EXPECT_EQ(stats.back().rounds, title.rounds);
-        int best = 0;
-        for (const auto& [round, score] : roundScores) best = std::max(best, score);
-        EXPECT_EQ(stats.back().highScore, best);
-        for (const StatsLine& line : stats) {
-            SCOPED_TRACE("round " + std::to_string(line.rounds));
-            ASSERT_TRUE(roundScores.contains(line.rounds));
-            EXPECT_EQ(line.score, roundScores[line.rounds]);
-        }
+        StopAutoPlayAndCompareCounters(*m_wenzo, observe, title.rounds, roundScores);
         const auto texts = m_wenzo->StatusTexts();
         EXPECT_EQ(std::find(texts.begin(), texts.end(), std::string(PlayControl::kDoesNotFitText)), texts.end())
             << "the game fits this screen: " << Joined(texts);
@@ -335,15 +315,19 @@ TEST_F(WenzoPlays, PlayHintPlaysOneActionAndAHeldButtonStopsAutoPlay) {
         << "auto-play did not shoot";
     EXPECT_EQ(m_wenzo->CurrentAutoPlayFace(), WenzoProcess::AutoPlayFace::Stop);
 
-    // Hold the button on Wenzo's board display (not on AutoPlay) for 3.5 s without moving.
+    // Hold the button still on Wenzo's board display (not on AutoPlay). Auto-play looks at the button
+    // only on its ticks, about 0.6 s apart, and the first tick that sees it held here restarts the wait:
+    // the stop comes 3 to about 4.2 s into the hold, never before 3 s.
     const Rect display = m_wenzo->ClientRect(WenzoProcess::kDisplay.left, WenzoProcess::kDisplay.top,
                                              WenzoProcess::kDisplay.Width(), WenzoProcess::kDisplay.Height());
     m_wenzo->Press(Centre(display));
-    std::this_thread::sleep_for(3500ms);
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_EQ(m_wenzo->CurrentAutoPlayFace(), WenzoProcess::AutoPlayFace::Stop)
+        << "auto-play stopped before the button was held 3 s";
+    const bool stopped = WenzoProcess::WaitUntil(
+        [&] { return m_wenzo->CurrentAutoPlayFace() == WenzoProcess::AutoPlayFace::AutoPlay; }, 4s);
     m_wenzo->Release();
-    EXPECT_TRUE(WenzoProcess::WaitUntil(
-        [&] { return m_wenzo->CurrentAutoPlayFace() == WenzoProcess::AutoPlayFace::AutoPlay; }, 5s))
-        << "the AutoPlay button still shows Stop";
+    EXPECT_TRUE(stopped) << "the AutoPlay button still shows Stop after a 6.5 s hold";
     ASSERT_TRUE(Desktop().WaitForTitle([](const GameTitle&) { return true; }, 2s, &title));
     const int shotsAfterStop = title.shots;
     std::this_thread::sleep_for(3s);

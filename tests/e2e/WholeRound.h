@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "CountersCheck.h"
 #include "PracticeBrowser.h"
 #include "WenzoProcess.h"
 
@@ -48,26 +49,5 @@ inline void PlayAWholeRound(PracticeBrowser& desktop, WenzoProcess& wenzo, std::
                         << title.rounds << " rounds and " << title.shots << " shots; Wenzo counted "
                         << wenzo.Stats().size();
 
-    wenzo.Click(WenzoProcess::Button::AutoPlay);
-    EXPECT_TRUE(WenzoProcess::WaitUntil(
-        [&] { return wenzo.CurrentAutoPlayFace() == WenzoProcess::AutoPlayFace::AutoPlay; }, 10s))
-        << "auto-play did not stop";
-    // A shot already flying may still end a round; Wenzo's monitoring counts it within a tick or two.
-    std::vector<StatsLine> stats;
-    WenzoProcess::WaitUntil(
-        [&] {
-            stats = wenzo.Stats();
-            return observe() && !stats.empty() && stats.back().rounds == title.rounds;
-        },
-        5s, 50ms);
-    ASSERT_FALSE(stats.empty());
-    EXPECT_EQ(stats.back().rounds, title.rounds);
-    int best = 0;
-    for (const auto& [round, score] : roundScores) best = std::max(best, score);
-    EXPECT_EQ(stats.back().highScore, best);
-    for (const StatsLine& line : stats) {
-        SCOPED_TRACE("round " + std::to_string(line.rounds));
-        ASSERT_TRUE(roundScores.contains(line.rounds));
-        EXPECT_EQ(line.score, roundScores[line.rounds]);
-    }
+    StopAutoPlayAndCompareCounters(wenzo, observe, title.rounds, roundScores);
 }

@@ -89,7 +89,7 @@ protected:
         spec.blankColour = 0x10121C;
         spec.pixels = [this](Bitmap& canvas) {
             FollowKeys();
-            DrawScaledFrame(canvas, m_frame, m_deviceScale * kLadder[m_zoom]);
+            DrawScaledFrame(canvas, m_frame, Drawn());
         };
         m_game = desktop.CreateWindow(spec);
         return m_game;
@@ -105,9 +105,10 @@ protected:
             if (r.keyboard.virtualKey == VirtualKey::kControl) {
                 m_control = !up;
             } else if (!up && m_control && log[m_seen].target == m_game) {
-                if (r.keyboard.virtualKey == VirtualKey::kDigit0) m_zoom = kHundred;
+                if (r.keyboard.virtualKey == VirtualKey::kDigit0) m_zoom = m_hundred;
                 if (r.keyboard.virtualKey == kVkNumpadSubtract && m_zoom > 0) --m_zoom;
-                if (r.keyboard.virtualKey == kVkNumpadAdd && m_zoom < 14) ++m_zoom;
+                if (r.keyboard.virtualKey == kVkNumpadAdd && m_zoom + 1 < static_cast<int>(m_ladder.size())) ++m_zoom;
+                zoomKeys += r.keyboard.virtualKey != VirtualKey::kDigit0 ? 1 : 0;
             }
         }
     }
@@ -121,6 +122,24 @@ protected:
         return 0;
     }
 
+    // Firefox ESR 153's zoom steps, and its drawing: a CSS pixel is 60 app units, a device pixel a
+    // whole number of them (40 at 150 %, 57 at 150 % zoomed to 70 %).
+    void UseFirefox() {
+        m_ladder = {0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.2, 1.3, 1.5, 1.7, 2.0};
+        m_hundred = 8;
+        m_zoom = m_hundred;
+        m_appUnits = true;
+    }
+    double Drawn() const {
+        const double zoom = m_ladder[static_cast<std::size_t>(m_zoom)];
+        if (!m_appUnits) return m_deviceScale * zoom;
+        return 60.0 / static_cast<double>(std::lround(std::lround(60.0 / m_deviceScale) / zoom));
+    }
+
+    std::vector<double> m_ladder{std::begin(kLadder), std::end(kLadder)};
+    int m_hundred = kHundred;
+    bool m_appUnits = false;
+    int zoomKeys = 0;  // Ctrl+minus and Ctrl+plus presses that reached the game
     double m_deviceScale = 1.0;
     int m_zoom = kHundred;
     std::vector<uint32_t> m_frame = StartScreen();
@@ -185,6 +204,54 @@ TEST_F(ScaledBrowser, ScaleNoZoomStepCancelsIsReportedWithTheZoomToSet) {
     EXPECT_NEAR(screen.Zoom().NeededZoomPercent(), 57, 1);
     // Only the zoom reset was sent: the page is left at 100 %.
     EXPECT_EQ(kLadder[m_zoom], 1.0);
+}
+
+TEST_F(ScaledBrowser, FirefoxStepsBringTheGameToOneToOneAt125And200) {
+    UseFirefox();
+    for (const double device : {1.25, 2.0}) {
+        SCOPED_TRACE(device);
+        GameScreen::ResetProcessState();
+        desktop.ClearInputLog();
+        m_seen = 0;
+        m_zoom = m_hundred;
+        GameScreen fresh;
+        const WindowHandle w = AddBrowser(device, m_hundred, "Firefox");
+        bool found = false;
+        for (int cycle = 0; cycle < 40 && !found; ++cycle) {
+            found = fresh.LocateGameArea();
+            desktop.Advance(500);
+        }
+        ASSERT_TRUE(found);
+        EXPECT_EQ(Drawn(), 1.0);
+        EXPECT_EQ(m_ladder[static_cast<std::size_t>(m_zoom)], 1.0 / device);
+        desktop.DestroyWindow(w);
+    }
+}
+
+TEST_F(ScaledBrowser, ZoomStepsThatStraddleOneToOneAreGivenUpAfterOneStepBack) {
+    UseFirefox();
+    AddBrowser(1.5, m_hundred, "Firefox");
+    bool sawOver = false;
+    bool sawUnder = false;
+    for (int cycle = 0; cycle < 40 && !screen.Zoom().StepsFailed(); ++cycle) {
+        ASSERT_FALSE(screen.LocateGameArea());
+        sawOver = sawOver || (Drawn() > 1.0 && Drawn() < 1.1);
+        sawUnder = sawUnder || (Drawn() < 1.0 && Drawn() > 0.85);
+        desktop.Advance(500);
+    }
+    EXPECT_TRUE(screen.Zoom().StepsFailed());
+    EXPECT_TRUE(sawOver && sawUnder);
+    // Three steps to 70 %, one to 60 %, and back to 100 %: no swinging to and fro.
+    FollowKeys();
+    EXPECT_EQ(zoomKeys, 4);
+    EXPECT_EQ(m_zoom, m_hundred);
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        EXPECT_FALSE(screen.LocateGameArea());
+        desktop.Advance(500);
+    }
+    EXPECT_FALSE(screen.IsReady());
+    EXPECT_EQ(zoomKeys, 4);
+    EXPECT_EQ(screen.Zoom().ScaledPercent(), 150);
 }
 
 TEST_F(ScaledBrowser, GameBehindAnotherWindowIsBroughtToTheFrontForTheKeysAndGivesItBack) {

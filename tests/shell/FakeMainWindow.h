@@ -31,6 +31,7 @@ public:
     std::map<int, ControlState> controls;
     // The frame a window manager adds around the client area.
     Size frame{6, 28};
+    double devicePixelRatio = 1.0;
     Size client = MainWindowLayout::TemplateClientSize();
     bool optionsAnswer = false;
     bool soundPlays = true;
@@ -90,6 +91,7 @@ public:
         client = {outer.width - frame.width, outer.height - frame.height};
         Note("outer " + std::to_string(outer.width) + "x" + std::to_string(outer.height));
     }
+    double DevicePixelRatio() const override { return devicePixelRatio; }
     void RepaintWindow() override { Note("repaint"); }
     void EndMainDialog() override { Note("end dialog"); }
     intptr_t DefaultSysCommand(uintptr_t command) override {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "shell/MainWindowLayout.h"
 
 using namespace MainWindowLayout;
@@ -61,6 +63,25 @@ TEST(MainWindowLayout, ScreenDensityChoosesTheWindowSize) {
             EXPECT_EQ(layout->outer, *c.outer);
             EXPECT_EQ(layout->display, RectAt(8, 11, 220, 180));
         }
+    }
+}
+
+TEST(MainWindowLayout, ToolkitScalingCountsOnceInTheDensity) {
+    struct Case {
+        int dpi;
+        double ratio;
+        int left;
+    };
+    const Case cases[] = {
+        {144, 1.0, 144},                                  // nothing scaled: the whole density is the window's
+        {120, 1.25, 96}, {144, 1.5, 96}, {192, 2.0, 96},  // the toolkit scales for all of it
+        {192, 1.5, 128},                                  // for part of it
+        {96, 2.0, 48},                                    // a scale asked for on an ordinary screen
+        {144, 0.0, 144},                                  // no ratio known
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dpi) + " at " + std::to_string(c.ratio));
+        EXPECT_EQ(WindowDensity(c.dpi, c.ratio), c.left);
     }
 }
 

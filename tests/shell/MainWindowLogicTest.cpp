@@ -163,6 +163,7 @@ TEST_F(MainWindowLogicTest, LayoutFollowsTheScreenDensity) {
         Size dpi;
         Size outer;  // the outer size it asks for; none at 96
         Rect display;
+        double ratio = 1.0;  // what the toolkit scales by itself
     };
     const Case cases[] = {
         {"96 keeps the template", {96, 96}, {}, RectAt(8, 11, 212, 177)},
@@ -170,14 +171,21 @@ TEST_F(MainWindowLogicTest, LayoutFollowsTheScreenDensity) {
         {"uneven, averaging 120", {144, 97}, {233, 387}, RectAt(8, 11, 220, 180)},
         {"144", {144, 144}, {233, 396}, RectAt(8, 11, 220, 180)},
         {"192", {192, 192}, {233, 455}, RectAt(8, 11, 220, 180)},
+        {"144, scaled by the toolkit", {144, 144}, {}, RectAt(8, 11, 212, 177), 1.5},
+        {"192, half scaled by the toolkit", {192, 192}, {233, 396}, RectAt(8, 11, 220, 180), 1.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         desktop.SetScreenDensity(c.dpi);
         FakeMainWindow w;
+        w.devicePixelRatio = c.ratio;
         w.HandleMessage(Msg::kInitDialog);
         const std::string outer = "outer " + std::to_string(c.outer.width) + "x" + std::to_string(c.outer.height);
-        EXPECT_EQ(std::count(w.log.begin(), w.log.end(), outer), c.dpi.width == 96 ? 0 : 1);
+        const bool asks = c.outer.width != 0;
+        EXPECT_EQ(std::count(w.log.begin(), w.log.end(), outer), asks ? 1 : 0);
+        EXPECT_EQ(
+            std::count_if(w.log.begin(), w.log.end(), [](const std::string& l) { return l.rfind("outer", 0) == 0; }),
+            asks ? 1 : 0);
         EXPECT_EQ(w.controls[Ctl::kDisplay].rect, c.display);
         EXPECT_EQ(w.controls[Cmd::kShowHint].rect, RectAt(6, 235, 107, 32));
         EXPECT_EQ(w.controls[Cmd::kPlayHint].rect, RectAt(6, 269, 107, 32));

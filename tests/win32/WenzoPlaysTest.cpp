@@ -5,6 +5,7 @@
 #include <map>
 #include <thread>
 
+#include "CountersCheck.h"
 #include "PracticeProgram.h"
 #include "WenzoProgram.h"
 #include "pixels/BmpFile.h"
@@ -156,18 +157,25 @@ TEST_F(WenzoPlaysPractice, PlayHintPlaysOneShotAndAHeldButtonStopsAutoPlay) {
         << "auto-play did not shoot";
     EXPECT_EQ(m_wenzo->CurrentAutoPlayFace(), WenzoProgram::AutoPlayFace::Stop);
 
-    // Hold the button on Wenzo's board display (not on AutoPlay) for 3.5 s without moving.
+    // Hold the button still on Wenzo's board display (not on AutoPlay). Auto-play looks at the button
+    // only on its ticks, about 0.6 s apart, and the first tick that sees it held here restarts the wait:
+    // the stop comes 3 to about 4.2 s into the hold, never before 3 s.
     const Rect display = m_wenzo->ClientRect(WenzoProgram::kDisplay.left, WenzoProgram::kDisplay.top,
                                              WenzoProgram::kDisplay.Width(), WenzoProgram::kDisplay.Height());
     m_wenzo->Press(Centre(display));
-    std::this_thread::sleep_for(3500ms);
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_EQ(m_wenzo->CurrentAutoPlayFace(), WenzoProgram::AutoPlayFace::Stop)
+        << "auto-play stopped before the button was held 3 s";
+    const bool stopped = WenzoProgram::WaitUntil(
+        [&] { return m_wenzo->CurrentAutoPlayFace() == WenzoProgram::AutoPlayFace::AutoPlay; }, 4s);
     const Size screen = CurrentPlatform().ScreenSize();
     const Bitmap held = CurrentPlatform().CaptureScreen({0, 0, screen.width, screen.height});
     m_wenzo->Release();
-    EXPECT_TRUE(WenzoProgram::WaitUntil(
-        [&] { return m_wenzo->CurrentAutoPlayFace() == WenzoProgram::AutoPlayFace::AutoPlay; }, 5s))
-        << "the AutoPlay button still shows Stop; the screen as the button was let go: "
-        << (SaveBitmapAsBmp(&held, std::string(kArtefacts) + "/" + m_name + "-held.bmp") ? m_name + "-held.bmp" : "");
+    EXPECT_TRUE(stopped) << "the AutoPlay button still shows Stop after a 6.5 s hold; the screen as the button was "
+                            "let go: "
+                         << (SaveBitmapAsBmp(&held, std::string(kArtefacts) + "/" + m_name + "-held.bmp")
+                                 ? m_name + "-held.bmp"
+                                 : "");
     // A shot already on its way lands; after that nothing more is played.
     std::this_thread::sleep_for(1s);
     const int shotsAfterStop = Title().shots;
@@ -208,27 +216,6 @@ TEST_F(WenzoPlaysPractice, AutoPlayPlaysTwoWholeRoundsAndCountsThemAsTheGameDoes
     const Bitmap playing = CurrentPlatform().CaptureScreen({0, 0, screen.width, screen.height});
     SaveBitmapAsBmp(&playing, std::string(kArtefacts) + "/" + m_name + "-playing.bmp");
 
-    m_wenzo->Click(WenzoProgram::Button::AutoPlay);
-    EXPECT_TRUE(WenzoProgram::WaitUntil(
-        [&] { return m_wenzo->CurrentAutoPlayFace() == WenzoProgram::AutoPlayFace::AutoPlay; }, 10s))
-        << "auto-play did not stop";
-    // A shot already flying may still end a round; Wenzo's monitoring counts it within a tick or two.
-    std::vector<StatsLine> stats;
-    WenzoProgram::WaitUntil(
-        [&] {
-            stats = m_wenzo->Stats();
-            return observe() && !stats.empty() && stats.back().rounds == title.rounds;
-        },
-        5s, 50ms);
-    ASSERT_FALSE(stats.empty());
-    EXPECT_EQ(stats.back().rounds, title.rounds);
-    int best = 0;
-    for (const auto& [round, score] : roundScores) best = std::max(best, score);
-    EXPECT_EQ(stats.back().highScore, best);
-    for (const StatsLine& line : stats) {
-        SCOPED_TRACE("round " + std::to_string(line.rounds));
-        ASSERT_TRUE(roundScores.contains(line.rounds));
-        EXPECT_EQ(line.score, roundScores[line.rounds]);
-    }
+    StopAutoPlayAndCompareCounters(*m_wenzo, observe, title.rounds, roundScores);
     CloseWithEscape();
 }

@@ -257,6 +257,37 @@ void XServer::Stop() {
     }
 }
 
+bool XServer::SetResources(const std::string& text) const {
+    Display* display = XOpenDisplay(m_displayName.c_str());
+    if (!display) {
+        return false;
+    }
+    XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}
+
+bool XServer::ClientArea(unsigned long window, int* x, int* y, int* width, int* height) const {
+    Display* display = XOpenDisplay(m_displayName.c_str());
+    if (!display) {
+        return false;
+    }
+    // A window gone meanwhile is an answer, not the end of the test program.
+    const auto oldHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XWindowAttributes attributes{};
+    Window child = 0;
+    const bool ok = XGetWindowAttributes(display, window, &attributes) != 0 &&
+                    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, x, y, &child) != 0;
+    *width = attributes.width;
+    *height = attributes.height;
+    XSync(display, False);
+    XSetErrorHandler(oldHandler);
+    XCloseDisplay(display);
+    return ok;
+}
+
 bool XServer::MoveWindow(unsigned long window, int x, int y) const {
     Display* display = XOpenDisplay(m_displayName.c_str());
     if (!display) {

@@ -26,6 +26,11 @@ public:
     // Asks the window manager to move a top-level client window (its frame's top-left to x, y), as a
     // user dragging it would; false when the display cannot be reached.
     bool MoveWindow(unsigned long window, int x, int y) const;
+    // Replaces the resource database programs read at their start (what xrdb loads), e.g.
+    // "Xft.dpi:\t144\n"; the server keeps it while it runs.
+    bool SetResources(const std::string& text) const;
+    // A window's own area on the screen, without the window manager's frame; false when it is gone.
+    bool ClientArea(unsigned long window, int* x, int* y, int* width, int* height) const;
 
 private:
     bool StartXvfb();

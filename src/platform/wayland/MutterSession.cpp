@@ -8,8 +8,8 @@ constexpr const char* kRemoteDesktop = "org.gnome.Mutter.RemoteDesktop";
 constexpr const char* kScreenCast = "org.gnome.Mutter.ScreenCast";
 constexpr int kCallTimeoutMs = 10000;
 constexpr int kStreamTimeoutMs = 10000;
-// The compositor draws the pointer into the stream's metadata, never into the pixels.
-constexpr uint32_t kCursorAsMetadata = 2;
+// The pointer is neither drawn nor sent (see RemoteSession::Start).
+constexpr uint32_t kCursorHidden = 0;
 
 std::string TakePath(GVariant* reply) {
     const gchar* path = nullptr;
@@ -66,7 +66,7 @@ RemoteSession::Outcome MutterSession::Start(Stream& stream, std::string& why) {
 
     GVariantBuilder properties;
     g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&properties, "{sv}", "cursor-mode", g_variant_new_uint32(kCursorAsMetadata));
+    g_variant_builder_add(&properties, "{sv}", "cursor-mode", g_variant_new_uint32(kCursorHidden));
     reply = m_recordWindow
                 ? m_bus->Call(kScreenCast, castSession.c_str(), "org.gnome.Mutter.ScreenCast.Session", "RecordWindow",
                               g_variant_new("(a{sv})", &properties), G_VARIANT_TYPE("(o)"), kCallTimeoutMs, &why)
@@ -120,6 +120,10 @@ bool MutterSession::Notify(const char* method, GVariant* params) {
 
 bool MutterSession::MovePointer(double x, double y) {
     return Notify("NotifyPointerMotionAbsolute", g_variant_new("(sdd)", m_stream.c_str(), x, y));
+}
+
+bool MutterSession::MovePointerBy(double dx, double dy) {
+    return Notify("NotifyPointerMotionRelative", g_variant_new("(dd)", dx, dy));
 }
 
 bool MutterSession::Button(int code, bool pressed) {

@@ -15,6 +15,7 @@ public:
 
     Outcome Start(Stream& stream, std::string& why) override;
     bool MovePointer(double x, double y) override;
+    bool MovePointerBy(double dx, double dy) override;
     bool Button(int code, bool pressed) override;
     bool Key(uint32_t keysym, bool pressed) override;
     bool Closed() override;

@@ -14,11 +14,6 @@
 
 namespace {
 
-// Room for the cursor metadata with a bitmap of up to 64 x 64 pixels, as compositors send it.
-constexpr size_t CursorMetaSize(int width, int height) {
-    return sizeof(spa_meta_cursor) + sizeof(spa_meta_bitmap) + static_cast<size_t>(width) * height * 4;
-}
-
 std::optional<PixelLayout> LayoutOf(uint32_t format) {
     switch (format) {
         case SPA_VIDEO_FORMAT_BGRx:
@@ -47,7 +42,7 @@ bool HasPicture(const spa_buffer* buffer) {
         return false;
     }
     const spa_data& data = buffer->datas[0];
-    // A cursor-only update carries metadata and no pixels.
+    // A pointer-only update carries metadata and no pixels.
     if (data.chunk->size == 0 || (data.chunk->flags & SPA_CHUNK_FLAG_CORRUPTED) != 0) {
         return false;
     }
@@ -267,41 +262,22 @@ void PipeWireStream::OnFormat(const spa_pod* param) {
     uint8_t storage[1024];
     spa_pod_builder builder = SPA_POD_BUILDER_INIT(storage, sizeof storage);
     const int dataTypes = (1 << SPA_DATA_MemFd) | (1 << SPA_DATA_MemPtr) | (1 << SPA_DATA_DmaBuf);
-    const spa_pod* params[4];
+    const spa_pod* params[3];
     params[0] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
         &builder, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers, SPA_PARAM_BUFFERS_dataType, SPA_POD_Int(dataTypes)));
     params[1] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
         &builder, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_VideoCrop),
         SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_region))));
     params[2] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
-        &builder, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Cursor),
-        SPA_PARAM_META_size,
-        SPA_POD_CHOICE_RANGE_Int(static_cast<int>(CursorMetaSize(64, 64)), static_cast<int>(CursorMetaSize(1, 1)),
-                                 static_cast<int>(CursorMetaSize(256, 256)))));
-    params[3] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
         &builder, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Header),
         SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_header))));
-    pw_stream_update_params(m_stream, params, 4);
+    pw_stream_update_params(m_stream, params, 3);
 }
 
 void PipeWireStream::OnRemoveBuffer(pw_buffer* buffer) {
     if (buffer == m_held) {
         m_held = nullptr;
     }
-}
-
-void PipeWireStream::ReadCursor(const spa_buffer* buffer) {
-    const auto* cursor = static_cast<const spa_meta_cursor*>(
-        spa_buffer_find_meta_data(buffer, SPA_META_Cursor, sizeof(spa_meta_cursor)));
-    if (cursor == nullptr) {
-        return;
-    }
-    if (!spa_meta_cursor_is_valid(cursor)) {
-        m_pointer = PointerPlace::Outside;
-        return;
-    }
-    m_pointer = PointerPlace::Inside;
-    m_pointerAt = {cursor->position.x, cursor->position.y};
 }
 
 Rect PipeWireStream::CropOf(const spa_buffer* buffer) const {
@@ -324,7 +300,6 @@ Rect PipeWireStream::CropOf(const spa_buffer* buffer) const {
 void PipeWireStream::OnProcess() {
     pw_buffer* newest = nullptr;
     while (pw_buffer* buffer = pw_stream_dequeue_buffer(m_stream)) {
-        ReadCursor(buffer->buffer);
         if (HasPicture(buffer->buffer)) {
             if (newest != nullptr) {
                 pw_stream_queue_buffer(m_stream, newest);
@@ -391,14 +366,6 @@ Bitmap PipeWireStream::Capture(const Rect& rect) {
         frame.height = m_crop.Height();
     }
     return CopyFrameRect(frame, rect);
-}
-
-PipeWireStream::PointerPlace PipeWireStream::Pointer(Point* where) {
-    LoopLock lock(m_loop);
-    if (where != nullptr && m_pointer == PointerPlace::Inside) {
-        *where = {m_pointerAt.x - m_crop.left, m_pointerAt.y - m_crop.top};
-    }
-    return m_pointer;
 }
 
 uint64_t PipeWireStream::FrameCount() {

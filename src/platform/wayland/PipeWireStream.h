@@ -18,12 +18,10 @@ struct spa_buffer;
 
 // The shared screen or window as a PipeWire video stream. Frames come only when something on the
 // source changes, so the newest one is held until the next arrives and every capture reads it.
+// The source must be recorded without the pointer: see RemoteSession.
 // The stream runs on a thread of its own; the calls here may come from any one thread.
 class PipeWireStream {
 public:
-    // Where the pointer was last seen on the source, when the compositor says.
-    enum class PointerPlace { Unknown, Outside, Inside };
-
     // Connects to node on the PipeWire remote behind fd (handed over by a portal; this object owns
     // it), or on the user's own PipeWire daemon when fd is -1. Null with a reason on failure.
     static std::unique_ptr<PipeWireStream> Open(int fd, uint32_t node, std::string* error);
@@ -37,7 +35,6 @@ public:
     Size FrameSize();
     // Pixels of rect in source coordinates; black outside the picture and before the first frame.
     Bitmap Capture(const Rect& rect);
-    PointerPlace Pointer(Point* where);
     uint64_t FrameCount();
     // The stream ended or never started; the reason is kept.
     bool Failed(std::string* why);
@@ -49,7 +46,6 @@ private:
     void OnFormat(const struct spa_pod* param);
     void OnStateChanged(int state, const char* error);
     void OnRemoveBuffer(pw_buffer* buffer);
-    void ReadCursor(const spa_buffer* buffer);
     Rect CropOf(const spa_buffer* buffer) const;
     void Fail(std::string why);
 
@@ -66,7 +62,5 @@ private:
     pw_buffer* m_held = nullptr;
     Rect m_crop;
     uint64_t m_frames = 0;
-    PointerPlace m_pointer = PointerPlace::Unknown;
-    Point m_pointerAt;
     std::string m_failure;
 };

@@ -18,7 +18,6 @@ constexpr uint32_t kDevicePointer = 2;
 constexpr uint32_t kSourceMonitor = 1;
 constexpr uint32_t kSourceWindow = 2;
 constexpr uint32_t kCursorHidden = 1;
-constexpr uint32_t kCursorMetadata = 4;
 // Remembered until the user revokes it.
 constexpr uint32_t kPersistUntilRevoked = 2;
 constexpr uint32_t kResponseSuccess = 0;
@@ -164,9 +163,8 @@ RemoteSession::Outcome PortalSession::Start(Stream& stream, std::string& why) {
     g_variant_builder_add(&options, "{sv}", "types",
                           g_variant_new_uint32(sourceTypes & (kSourceMonitor | kSourceWindow)));
     g_variant_builder_add(&options, "{sv}", "multiple", g_variant_new_boolean(FALSE));
-    if (cursorModes & kCursorMetadata) {
-        g_variant_builder_add(&options, "{sv}", "cursor_mode", g_variant_new_uint32(kCursorMetadata));
-    } else if (cursorModes & kCursorHidden) {
+    // Hidden is the portal's default too; never metadata (see RemoteSession::Start).
+    if (cursorModes & kCursorHidden) {
         g_variant_builder_add(&options, "{sv}", "cursor_mode", g_variant_new_uint32(kCursorHidden));
     }
     results = Request(kScreenCast, "SelectSources", g_variant_new("(oa{sv})", m_session.c_str(), &options), token,
@@ -262,6 +260,10 @@ bool PortalSession::Notify(const char* method, GVariant* params) {
 bool PortalSession::MovePointer(double x, double y) {
     return Notify("NotifyPointerMotionAbsolute",
                   g_variant_new("(oa{sv}udd)", m_session.c_str(), nullptr, m_node, x, y));
+}
+
+bool PortalSession::MovePointerBy(double dx, double dy) {
+    return Notify("NotifyPointerMotion", g_variant_new("(oa{sv}dd)", m_session.c_str(), nullptr, dx, dy));
 }
 
 bool PortalSession::Button(int code, bool pressed) {

@@ -18,6 +18,7 @@ public:
     Outcome Start(Stream& stream, std::string& why) override;
     std::string RestoreToken() const override { return m_newToken; }
     bool MovePointer(double x, double y) override;
+    bool MovePointerBy(double dx, double dy) override;
     bool Button(int code, bool pressed) override;
     bool Key(uint32_t keysym, bool pressed) override;
     bool Closed() override;

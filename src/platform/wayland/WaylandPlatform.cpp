@@ -102,19 +102,16 @@ WaylandPlatform::~WaylandPlatform() {
 
 void WaylandPlatform::WarmUp() {
     // The compositor makes its virtual keyboard at the first key and loses that key: spend it on a
-    // Shift. A click right after the start is lost too: move, wait, move again before any click.
+    // Shift. A click right after the start is lost too: nudge the pointer (by nothing, so that the
+    // user's pointer stays where it is), wait, nudge again.
     m_session->Key(kShiftLeft, true);
     m_session->Key(kShiftLeft, false);
-    Point at;
-    if (m_stream->Pointer(&at) != PipeWireStream::PointerPlace::Inside) {
-        const Size size = m_stream->FrameSize();
-        at = {size.width / 2, size.height / 2};
-    }
-    m_session->MovePointer(at.x, at.y);
+    m_session->MovePointerBy(0, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(kWarmUpMs));
-    m_session->MovePointer(at.x, at.y);
-    m_lastTarget = at;
-    m_targetInside = true;
+    m_session->MovePointerBy(0, 0);
+    // Where the user's pointer is cannot be known; the middle of the source stands for it.
+    const Size size = m_stream->FrameSize();
+    m_lastTarget = {size.width / 2, size.height / 2};
 }
 
 bool WaylandPlatform::Live() {
@@ -205,26 +202,17 @@ WindowHandle WaylandPlatform::WindowFromPoint(Point screen) {
 }
 
 WindowHandle WaylandPlatform::ForegroundWindow() {
+    // No client may know which window is in front, nor (with the pointer left out of the stream)
+    // where the user's pointer is: the shared source, which the user chose to share, counts as in front.
     if (!Live() || SourceRect().Width() <= 0) {
         return 0;
     }
-    // No client may know which window is in front. The shared source counts as in front unless the
-    // user has taken the pointer off a shared window since the program last put it there. A shared
-    // monitor always holds the pointer: its metadata goes missing only while the pointer is hidden.
-    if (m_isWindow && m_targetInside && m_stream->Pointer(nullptr) == PipeWireStream::PointerPlace::Outside) {
-        m_userLeft = true;
-    }
-    return m_userLeft ? 0 : kSourceWindow;
+    return kSourceWindow;
 }
 
 bool WaylandPlatform::SetForegroundWindow(WindowHandle w) {
-    // Raising a window is not possible; asking for the source stands for the user's wish to play it.
-    if (w != kSourceWindow || !Live()) {
-        return false;
-    }
-    m_userLeft = false;
-    m_targetInside = false;
-    return true;
+    // Raising a window is not possible; the source is in front as far as the program can tell.
+    return w == kSourceWindow && Live();
 }
 
 WindowHandle WaylandPlatform::FindWindow(std::string_view className, std::string_view title) {
@@ -258,17 +246,8 @@ void WaylandPlatform::Move(Point p) {
     if (source.Width() > 0 && source.Height() > 0) {
         p = {std::clamp(p.x, source.left, source.right - 1), std::clamp(p.y, source.top, source.bottom - 1)};
     }
-    // The stream reports the pointer a frame later; until it moves from where it was, the target stands.
-    m_pointerSeenAtMove.reset();
-    if (Point seen; m_stream && m_stream->Pointer(&seen) == PipeWireStream::PointerPlace::Inside) {
-        m_pointerSeenAtMove = seen;
-    }
     m_session->MovePointer(p.x, p.y);
     m_lastTarget = p;
-    m_targetInside = SourceRect().Contains(p);
-    if (m_targetInside) {
-        m_userLeft = false;
-    }
 }
 
 bool WaylandPlatform::SendMouse(const MouseInput& input) {
@@ -330,10 +309,6 @@ unsigned WaylandPlatform::SendInput(const std::vector<InputRecord>& records) {
 }
 
 Point WaylandPlatform::CursorPos() {
-    Point at;
-    if (m_stream && m_stream->Pointer(&at) == PipeWireStream::PointerPlace::Inside && at != m_pointerSeenAtMove) {
-        return at;
-    }
     return m_lastTarget;
 }
 

@@ -3,7 +3,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -81,12 +80,8 @@ private:
     std::string m_problem;
     bool m_isWindow = false;
     bool m_reportedEnd = false;
+    // Where the program last put the pointer: the only place of it the program knows.
     Point m_lastTarget;
-    // Where the stream showed the pointer when the program last moved it.
-    std::optional<Point> m_pointerSeenAtMove;
-    bool m_targetInside = false;
-    // The user took the pointer off a shared window after the program last put it there.
-    bool m_userLeft = false;
     std::set<int> m_keysDown;
     std::set<int> m_buttonsDown;
     std::map<WindowHandle, std::pair<std::string, std::string>> m_ownWindows;
