@@ -1,7 +1,8 @@
 // Runs the practice game's WebAssembly module in the page: frames on requestAnimationFrame, pixels
 // blitted 1:1 with putImageData, clicks and the space bar forwarded, and the game's state kept in
 // the document title for tests and tools:
-//   "Vexlo · score S · rounds R · shots N · tokens T · screen start|play|roundover|bonus"
+//   "Vexlo · score S · rounds R · last L · shots N · tokens T · screen start|play|roundover|bonus"
+// (L: the score the last finished round ended with, 0 before the first)
 // Address options: ?seed=N&counter=score|tokens&skin=marker|fallback&shotsPerDrop=N
 "use strict";
 
@@ -71,9 +72,16 @@
     snapToPixels();
     window.addEventListener("resize", snapToPixels);
 
-    let title = "";
+    // A round's final score stays in the title until the next round ends, so a reader that polls
+    // past the short round-over screens still learns it.
+    let title = "", roundsSeen = 0, lastScore = 0;
     function showState() {
-      const next = "Vexlo · score " + exports.vexlo_score() + " · rounds " + exports.vexlo_rounds() +
+      const rounds = exports.vexlo_rounds();
+      if (rounds !== roundsSeen) {
+        roundsSeen = rounds;
+        lastScore = exports.vexlo_score();
+      }
+      const next = "Vexlo · score " + exports.vexlo_score() + " · rounds " + rounds + " · last " + lastScore +
         " · shots " + exports.vexlo_shots() + " · tokens " + exports.vexlo_tokens() +
         " · screen " + (kScreens[exports.vexlo_screen()] || "start");
       if (next !== title) {

@@ -139,13 +139,19 @@ INSTANTIATE_TEST_SUITE_P(Skins, BrowserPixels,
                          [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
 
 TEST(GameTitleText, ParsesEveryFieldAndIgnoresTheBrowsersSuffix) {
-    const auto t = GameTitle::Parse("Vexlo · score 120 · rounds 2 · shots 31 · tokens 5 · screen roundover - Chromium");
+    const auto t = GameTitle::Parse(
+        "Vexlo · score 120 · rounds 2 · last 340 · shots 31 · tokens 5 · screen roundover - Chromium");
     ASSERT_TRUE(t);
     EXPECT_EQ(t->score, 120);
     EXPECT_EQ(t->rounds, 2);
+    EXPECT_EQ(t->lastRoundScore, 340);
     EXPECT_EQ(t->shots, 31);
     EXPECT_EQ(t->tokens, 5);
     EXPECT_EQ(t->screen, "roundover");
+    // The Windows practice program's title has no "last".
+    const auto windows = GameTitle::Parse("Vexlo · score 7 · rounds 0 · shots 1 · tokens 0 · screen play");
+    ASSERT_TRUE(windows);
+    EXPECT_EQ(windows->lastRoundScore, 0);
     for (const char* bad : {"Vexlo · loading", "Vexlo · error vexlo.wasm: HTTP 404", "New Tab - Chromium",
                             "Vexlo · score x · rounds 2 · shots 31 · tokens 5 · screen play"})
         EXPECT_FALSE(GameTitle::Parse(bad)) << bad;

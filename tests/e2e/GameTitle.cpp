@@ -29,7 +29,8 @@ std::optional<GameTitle> GameTitle::Parse(std::string_view title) {
         if (ec != std::errc() || ptr != value.data() + value.size()) return std::nullopt;
         const std::string_view names[] = {"score", "rounds", "shots", "tokens"};
         int* slots[] = {&out.score, &out.rounds, &out.shots, &out.tokens};
-        bool known = false;
+        bool known = name == "last";
+        if (known) out.lastRoundScore = number;
         for (int i = 0; i < 4; ++i)
             if (name == names[i]) {
                 *slots[i] = number;

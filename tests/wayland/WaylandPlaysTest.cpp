@@ -221,7 +221,9 @@ TEST_F(WaylandWenzoPlays, FindsTheGameAndAutoPlayPlaysTwoRoundsCountedAsTheGameC
             history += std::string("  ") + clock + ": " + title.screen + ", rounds " + std::to_string(title.rounds) +
                        ", shots " + std::to_string(title.shots) + "\n";
         }
-        if (title.screen == "roundover" || title.screen == "bonus") roundScores[title.rounds] = title.score;
+        // The title keeps a round's final score until the next round ends, so it is read after the
+        // fact rather than caught on the short round-over screens.
+        if (title.rounds > 0) roundScores[title.rounds] = title.lastRoundScore;
         if (!saved && title.shots >= 6 && title.screen == "play") {
             saved = true;
             SaveScreen("wenzo-playing");
