@@ -1,6 +1,7 @@
 #include "app/QtTimerHost.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <algorithm>
 
 QtTimerHost::~QtTimerHost() {
@@ -39,4 +40,21 @@ bool QtTimerHost::IsArmed(int id) const {
 
 void QtTimerHost::PumpMessages() {
     QCoreApplication::processEvents();
+}
+
+bool QtTimerHost::WaitMessages(uint32_t ms) {
+    // A nested loop sleeps until an event or the end of the wait, instead of waking every
+    // millisecond. It ends early only when the application is quitting.
+    QEventLoop loop;
+    bool over = false;
+    QTimer end;
+    end.setSingleShot(true);
+    end.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&end, &QTimer::timeout, &loop, [&] {
+        over = true;
+        loop.quit();
+    });
+    end.start(static_cast<int>(std::min<uint32_t>(ms, 0x7FFFFFFF)));
+    loop.exec();
+    return over;
 }

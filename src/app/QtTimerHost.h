@@ -21,6 +21,7 @@ public:
     void KillTimer(int id) override;
     bool IsArmed(int id) const override;
     void PumpMessages() override;
+    bool WaitMessages(uint32_t ms) override;
 
 private:
     Handler m_handler;

@@ -1,4 +1,8 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -20,9 +24,17 @@
 namespace {
 
 volatile std::sig_atomic_t g_stopRequested = 0;
+// Written to by the signal handler, so that the event loop wakes for a stop request only.
+int g_stopPipe[2] = {-1, -1};
 
 void OnStopSignal(int) {
     g_stopRequested = 1;
+    if (g_stopPipe[1] >= 0) {
+        const char byte = 1;
+        if (::write(g_stopPipe[1], &byte, 1) < 0) {
+            // Full or closed: the flag is set either way.
+        }
+    }
 }
 
 constexpr const char* kDesktopSection = "Desktop";
@@ -103,13 +115,32 @@ int main(int argc, char** argv) {
         wenzo.SetTraceStatus(line.traceStatus);
         // Ctrl+C in a terminal, or the session ending, closes the window as Exit does, so that
         // everything the run started is stopped.
+        // Without the window yet, a stop is looked at again every 100 ms until there is one.
+        QTimer stopCheck;
+        const auto closeOnStop = [&wenzo, &stopCheck] {
+            if (g_stopRequested == 0) return;
+            if (wenzo.MainWnd() != nullptr) {
+                stopCheck.stop();
+                wenzo.MainWnd()->close();
+            } else if (!stopCheck.isActive()) {
+                stopCheck.start(100);
+            }
+        };
+        QObject::connect(&stopCheck, &QTimer::timeout, closeOnStop);
+        std::unique_ptr<QSocketNotifier> stopNotifier;
+        if (::pipe2(g_stopPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+            stopNotifier = std::make_unique<QSocketNotifier>(g_stopPipe[0], QSocketNotifier::Read);
+            QObject::connect(stopNotifier.get(), &QSocketNotifier::activated, [closeOnStop] {
+                char bytes[16];
+                while (::read(g_stopPipe[0], bytes, sizeof bytes) > 0) {
+                }
+                closeOnStop();
+            });
+        } else {
+            stopCheck.start(100);
+        }
         std::signal(SIGINT, OnStopSignal);
         std::signal(SIGTERM, OnStopSignal);
-        QTimer stopCheck;
-        QObject::connect(&stopCheck, &QTimer::timeout, [&wenzo] {
-            if (g_stopRequested != 0 && wenzo.MainWnd() != nullptr) wenzo.MainWnd()->close();
-        });
-        stopCheck.start(100);
         wenzo.InitInstance();
         practice.Stop();
     }

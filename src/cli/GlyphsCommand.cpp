@@ -156,6 +156,7 @@ int RunGlyphsCommand(const std::vector<std::string>& args, std::istream&, std::o
     WindowSnapshot = std::move(image);
     WindowSnapshotOrigin = {};
     WindowSnapshotPartial = false;
+    WindowSnapshotParts.clear();
     const WindowHandle window = platform->DesktopWindow() + 1;
 
     TextRecog::SetDumpFolder(dumpDir.value_or(std::string()));

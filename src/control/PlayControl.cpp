@@ -474,7 +474,7 @@ void PlayControl::UpdateCounters(const std::string& text) {
         m_view.SetLabelText(kHighScoreSlot, Format("HiScore: %d", m_highScore), true);
         m_view.SetLabelText(kTokensSlot, Format("Tokens: %d", m_tokens), true);
         AppendStatsLine(score, earned);
-    } else if (m_screen.IsGameForeground()) {
+    } else if (!m_roundEndArmed && m_screen.IsGameForeground()) {
         m_roundEndArmed = true;
     }
 }

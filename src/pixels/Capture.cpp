@@ -7,6 +7,7 @@
 BitmapPtr WindowSnapshot;
 Point WindowSnapshotOrigin;
 bool WindowSnapshotPartial = false;
+std::vector<Rect> WindowSnapshotParts;
 
 namespace {
 
@@ -24,6 +25,20 @@ bool Acceptable(int width, int height) {
 }
 
 }  // namespace
+
+bool SnapshotHolds(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    const Bitmap* snapshot = WindowSnapshot.get();
+    if (!snapshot || left < 0 || top < 0 || left > right || top > bottom || right >= snapshot->Width() ||
+        bottom >= snapshot->Height()) {
+        return false;
+    }
+    if (WindowSnapshotParts.empty()) {
+        return true;
+    }
+    return std::any_of(WindowSnapshotParts.begin(), WindowSnapshotParts.end(), [&](const Rect& part) {
+        return left >= part.left && top >= part.top && right < part.right && bottom < part.bottom;
+    });
+}
 
 Size BitmapSize(const Bitmap* bitmap) {
     if (!bitmap) {
@@ -96,15 +111,13 @@ BitmapPtr CaptureRect(WindowHandle window, int x1, int y1, int x2, int y2) {
         return CaptureFromWindowDC(window, x1, y1, x2, y2);
     }
     if (WindowSnapshotPartial) {
-        const Bitmap* snapshot = WindowSnapshot.get();
         const int64_t left = int64_t{x1} - WindowSnapshotOrigin.x;
         const int64_t top = int64_t{y1} - WindowSnapshotOrigin.y;
         const int64_t right = int64_t{x2} - WindowSnapshotOrigin.x;
         const int64_t bottom = int64_t{y2} - WindowSnapshotOrigin.y;
-        if (snapshot && left >= 0 && top >= 0 && left <= right && top <= bottom && right < snapshot->Width() &&
-            bottom < snapshot->Height()) {
-            return CropBitmap(snapshot, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
-                              static_cast<int>(bottom));
+        if (SnapshotHolds(left, top, right, bottom)) {
+            return CropBitmap(WindowSnapshot.get(), static_cast<int>(left), static_cast<int>(top),
+                              static_cast<int>(right), static_cast<int>(bottom));
         }
         return CaptureFromWindowDC(window, x1, y1, x2, y2);
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/Bitmap.h"
 #include "platform/Platform.h"
 
@@ -14,6 +17,13 @@ extern BitmapPtr WindowSnapshot;
 // snapshot are captured from the screen instead.
 extern Point WindowSnapshotOrigin;
 extern bool WindowSnapshotPartial;
+// When not empty, WindowSnapshot holds the screen's pixels only within these rectangles (in its own
+// pixel coordinates, right and bottom exclusive); its other pixels mean nothing and are never read.
+extern std::vector<Rect> WindowSnapshotParts;
+
+// Whether the inclusive rectangle, in WindowSnapshot's own pixel coordinates, lies wholly in
+// pixels it holds: inside it, and inside one of its parts when it has parts.
+bool SnapshotHolds(int64_t left, int64_t top, int64_t right, int64_t bottom);
 
 // Width and height of a bitmap; 0 x 0 for none.
 Size BitmapSize(const Bitmap* bitmap);

@@ -138,9 +138,8 @@ uint32_t RegionSignatureInRect(WindowHandle window, int x1, int y1, int x2, int 
     const int64_t top = int64_t{y1} - WindowSnapshotOrigin.y;
     const int64_t right = int64_t{x2} - WindowSnapshotOrigin.x;
     const int64_t bottom = int64_t{y2} - WindowSnapshotOrigin.y;
-    if (snapshot && !snapshot->IsPaletted() && window != CurrentPlatform().DesktopWindow() && left >= 0 && top >= 0 &&
-        left <= right && top <= bottom && right < snapshot->Width() && bottom < snapshot->Height() &&
-        (right - left + 1) * (bottom - top + 1) <= kMaxCropPixels) {
+    if (snapshot && !snapshot->IsPaletted() && window != CurrentPlatform().DesktopWindow() &&
+        SnapshotHolds(left, top, right, bottom) && (right - left + 1) * (bottom - top + 1) <= kMaxCropPixels) {
         uint32_t sum = 0xFFFFFFFF;
         for (int64_t y = top; y <= bottom; ++y) {
             sum = SignRow(sum, snapshot->Row(static_cast<int>(y)) + left, static_cast<int>(right - left + 1));

@@ -456,8 +456,7 @@ bool SnapshotView(WindowHandle window, int x1, int y1, int x2, int y2, PixelView
     const int64_t top = int64_t{y1} - WindowSnapshotOrigin.y;
     const int64_t right = int64_t{x2} - WindowSnapshotOrigin.x;
     const int64_t bottom = int64_t{y2} - WindowSnapshotOrigin.y;
-    if (left < 0 || top < 0 || left > right || top > bottom || right >= snapshot->Width() ||
-        bottom >= snapshot->Height()) {
+    if (!SnapshotHolds(left, top, right, bottom)) {
         return false;
     }
     view = {snapshot->Row(static_cast<int>(top)) + left, static_cast<size_t>(snapshot->Width()),

@@ -142,6 +142,12 @@ public:
     // Capture of a screen rectangle; pixels outside the screen are black, a rectangle partly off
     // the screen is clipped, never an error. Empty bitmap for an empty rectangle.
     virtual Bitmap CaptureScreen(const Rect& screen) = 0;
+    // The same capture, of which only the parts (rectangles in the bitmap's coordinates) are
+    // needed: a platform may leave the other pixels unset and save their copying.
+    virtual Bitmap CaptureScreenParts(const Rect& screen, const std::vector<Rect>& parts) {
+        (void)parts;
+        return CaptureScreen(screen);
+    }
 
     // --- input ---
     // Returns the number of records injected.
@@ -152,6 +158,11 @@ public:
     // button (VirtualKey::kLeftButton ...) is down.
     virtual int16_t AsyncKeyState(int virtualKey) = 0;
     virtual bool ButtonsSwapped() = 0;
+    // Whether the primary button (the physical right one of a swapped mouse) is held down.
+    virtual bool PrimaryButtonDown() {
+        const int button = ButtonsSwapped() ? VirtualKey::kRightButton : VirtualKey::kLeftButton;
+        return (static_cast<uint16_t>(AsyncKeyState(button)) & 0x8000u) != 0;
+    }
     virtual Size ScreenSize() = 0;
     // Pixels per logical inch, horizontally and vertically.
     virtual Size ScreenDensity() = 0;

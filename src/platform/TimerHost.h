@@ -21,6 +21,13 @@ public:
     // Dispatches everything that is waiting: due timers and the toolkit's pending events. Handlers
     // may pump again from inside (a serviced wait), as a Windows message loop allows.
     virtual void PumpMessages() = 0;
+    // Dispatches whatever arrives during the next ms milliseconds, sleeping in between, and returns
+    // true once they are over; false at once when the host cannot wait that way (the caller then
+    // pumps and sleeps in short steps).
+    virtual bool WaitMessages(uint32_t ms) {
+        (void)ms;
+        return false;
+    }
 };
 
 // The process-wide host the main window's timers and the serviced waits go through.

@@ -31,11 +31,19 @@ namespace {
 constexpr int kRestingTolerance = 2;
 constexpr uint32_t kZoomResetDelayMs = 3000;
 constexpr RegionRect kUnsetRegion{0, 10, 0, 10};
-// Around a known game area only this much of the window is captured: every read of a cycle lies
-// within it from the marker (the game's own parts reach 352 left, 449 up, 592 right and 474 down),
-// with room for the marker to move inside its 51 x 51 search window. A read beyond it is captured
-// on its own.
-constexpr RegionRect kAreaPart{-385, -480, 625, 505};
+// Around a known game area only the parts of the window a cycle reads are captured, from the last
+// marker, each with room for the marker to move inside its 51 x 51 search window: the round-over
+// region (which also holds the marker's surroundings, the launcher and the printed counters), the
+// side button, the arrow button, the in-play region and the playfield. A read beyond them is
+// captured on its own.
+constexpr int kMarkerSlack = 25;
+constexpr RegionRect kAreaPieces[] = {
+    {-164, -140, 210, 83},     // round over; a found marker widens it to 78 right of its centre
+    {68, -15, 265, 56},        // side button
+    {553, 429, 592, 467},      // arrow button
+    {-352, -212, -286, -142},  // in play
+    {-270, -449, 49, -55},     // playfield, pieces and board picture
+};
 
 // Puts the template tolerance back to its resting value however the caller leaves.
 class ToleranceGuard {
@@ -92,21 +100,24 @@ bool Near(uint32_t a, uint32_t b, int tolerance) {
 }
 
 // A marker drawn larger than 1:1 holds a 1:1 sized match inside it; at 1:1 its colours end at its
-// edges. True when none of them goes on past the template's rectangle.
-bool MarkerHasItsSize(int id, Point m) {
+// edges. True when none of them goes on past the template's rectangle (in a window of the size given).
+bool MarkerHasItsSize(WindowHandle game, Size window, int id, Point m) {
     static const BitmapPtr templates[] = {LoadResourceBitmap(996), LoadResourceBitmap(997), LoadResourceBitmap(998)};
     const Bitmap* t = id >= 996 && id <= 998 ? templates[id - 996].get() : nullptr;
-    const Bitmap* shot = WindowSnapshot.get();
-    if (t == nullptr || shot == nullptr) {
+    if (t == nullptr || WindowSnapshot == nullptr) {
         return true;
     }
     const int w = t->Width();
     const int h = t->Height();
     const int left = m.x - w / 2;
     const int top = m.y - h / 2;
+    // Window coordinates: read through the snapshot, which may hold only parts of the window.
     const auto goesOn = [&](int x, int y, int tx, int ty) {
-        return x >= 0 && y >= 0 && x < shot->Width() && y < shot->Height() &&
-               Near(shot->ColourAt(x, y), t->ColourAt(tx, ty), ColourTolerance);
+        if (x < 0 || y < 0 || x >= window.width || y >= window.height) {
+            return false;
+        }
+        const BitmapPtr pixel = CaptureRect(game, x, y, x, y);
+        return pixel && Near(pixel->ColourAt(0, 0), t->ColourAt(tx, ty), ColourTolerance);
     };
     return !goesOn(left + w - 1, top - 1, w - 1, 0) && !goesOn(left + w - 1, top + h, w - 1, h - 1) &&
            !goesOn(left - 1, top + h / 2, 0, h / 2) && !goesOn(left + w, top + h / 2, w - 1, h / 2);
@@ -141,10 +152,11 @@ bool RefreshWindowSnapshot(WindowHandle game) {
     return RefreshWindowSnapshot(rect, {0, 0, rect.Width() - 1, rect.Height() - 1});
 }
 
-bool RefreshWindowSnapshot(const Rect& rect, const RegionRect& part) {
+bool RefreshWindowSnapshot(const Rect& rect, const RegionRect& part, const std::vector<RegionRect>& pieces) {
     WindowSnapshot.reset();
     WindowSnapshotOrigin = {};
     WindowSnapshotPartial = false;
+    WindowSnapshotParts.clear();
     if (rect.Width() <= 0 || rect.Height() <= 0) {
         return false;
     }
@@ -156,11 +168,32 @@ bool RefreshWindowSnapshot(const Rect& rect, const RegionRect& part) {
     if (x1 > x2 || y1 > y2) {
         return false;
     }
-    WindowSnapshot =
-        CaptureRect(CurrentPlatform().DesktopWindow(), rect.left + x1, rect.top + y1, rect.left + x2, rect.top + y2);
+    std::vector<Rect> parts;
+    for (const RegionRect& piece : pieces) {
+        const Rect inside{std::max(piece.x1, x1) - x1, std::max(piece.y1, y1) - y1, std::min(piece.x2, x2) + 1 - x1,
+                          std::min(piece.y2, y2) + 1 - y1};
+        if (inside.Width() > 0 && inside.Height() > 0) {
+            parts.push_back(inside);
+        }
+    }
+    if (!pieces.empty() && parts.empty()) {
+        return false;
+    }
     WindowSnapshotOrigin = {x1, y1};
-    WindowSnapshotPartial = x1 > 0 || y1 > 0 || x2 < rect.Width() - 1 || y2 < rect.Height() - 1;
-    return WindowSnapshot != nullptr;
+    WindowSnapshotPartial = x1 > 0 || y1 > 0 || x2 < rect.Width() - 1 || y2 < rect.Height() - 1 || !parts.empty();
+    if (parts.empty()) {
+        WindowSnapshot = CaptureRect(CurrentPlatform().DesktopWindow(), rect.left + x1, rect.top + y1, rect.left + x2,
+                                     rect.top + y2);
+        return WindowSnapshot != nullptr;
+    }
+    const Rect screen{rect.left + x1, rect.top + y1, rect.left + x2 + 1, rect.top + y2 + 1};
+    WindowSnapshot = std::make_unique<Bitmap>(CurrentPlatform().CaptureScreenParts(screen, parts));
+    if (WindowSnapshot->Width() != screen.Width() || WindowSnapshot->Height() != screen.Height()) {
+        WindowSnapshot = std::make_unique<Bitmap>(screen.Width(), screen.Height(), 32);
+    } else {
+        WindowSnapshotParts = std::move(parts);
+    }
+    return true;
 }
 
 GameScreen::GameScreen() {
@@ -185,6 +218,7 @@ void GameScreen::ResetProcessState() {
     WindowSnapshot.reset();
     WindowSnapshotOrigin = {};
     WindowSnapshotPartial = false;
+    WindowSnapshotParts.clear();
     ColourTolerance = kRestingTolerance;
     BoardState& board = Board();
     board.pieces.clear();
@@ -279,7 +313,16 @@ bool GameScreen::LocateGameArea() {
 
     if (s.searchRegion == 7) {
         const Point m = s.markerPosition;
-        RefreshWindowSnapshot(rect, {m.x + kAreaPart.x1, m.y + kAreaPart.y1, m.x + kAreaPart.x2, m.y + kAreaPart.y2});
+        std::vector<RegionRect> pieces;
+        RegionRect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        for (const RegionRect& p : kAreaPieces) {
+            const RegionRect piece{m.x + p.x1 - kMarkerSlack, m.y + p.y1 - kMarkerSlack, m.x + p.x2 + kMarkerSlack,
+                                   m.y + p.y2 + kMarkerSlack};
+            pieces.push_back(piece);
+            bounds = {std::min(bounds.x1, piece.x1), std::min(bounds.y1, piece.y1), std::max(bounds.x2, piece.x2),
+                      std::max(bounds.y2, piece.y2)};
+        }
+        RefreshWindowSnapshot(rect, bounds, pieces);
     } else {
         RefreshWindowSnapshot(rect, {0, 0, rect.Width() - 1, rect.Height() - 1});
     }
@@ -290,7 +333,8 @@ bool GameScreen::LocateGameArea() {
     bool primary = false;
     for (const int id : {998, 997, 996}) {
         if (FindTemplateIn(m_hGame, id, area, s.markerPosition)) {
-            primary = MarkerHasItsSize(id, s.markerPosition) && PrimaryMarkerConfirmed(m_hGame, s.markerPosition);
+            primary = MarkerHasItsSize(m_hGame, {rect.Width(), rect.Height()}, id, s.markerPosition) &&
+                      PrimaryMarkerConfirmed(m_hGame, s.markerPosition);
             break;
         }
     }
@@ -304,6 +348,11 @@ bool GameScreen::LocateGameArea() {
         }
         if (!found) {
             ClearAnchor();
+            // The zoom is judged on the whole window, also when only the parts around the lost
+            // marker were captured.
+            if (WindowSnapshotPartial) {
+                RefreshWindowSnapshot(rect, {0, 0, rect.Width() - 1, rect.Height() - 1});
+            }
             if (WindowSnapshot) {
                 // Not at 1:1; the game may still be there, drawn larger or smaller.
                 m_pageZoom.Observe(m_hGame, *WindowSnapshot, now);

@@ -43,8 +43,9 @@ extern GameAreaSearchState GameAreaSearch;
 // False (and no snapshot) when the window has no rectangle.
 bool RefreshWindowSnapshot(WindowHandle game);
 // The same for a window whose outer rectangle is known, capturing only part of it (window
-// coordinates, clipped to the window).
-bool RefreshWindowSnapshot(const Rect& windowRect, const RegionRect& part);
+// coordinates, clipped to the window). With pieces (window coordinates, inside the part), only
+// they are copied out of the capture, and only they are read from the snapshot.
+bool RefreshWindowSnapshot(const Rect& windowRect, const RegionRect& part, const std::vector<RegionRect>& pieces = {});
 
 // The game as the program sees it: which window shows it, where the game area is inside that
 // window, and what the board shows. One instance for the run, owned by the main window.

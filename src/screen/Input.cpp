@@ -122,9 +122,14 @@ void PumpMessages() {
 
 void WaitPumping(uint32_t ms) {
     Platform& platform = CurrentPlatform();
+    TimerHost& host = CurrentTimerHost();
     const uint32_t start = platform.TickCount();
     while (platform.TickCount() - start < ms) {
         PumpMessages();
-        platform.Sleep(1);
+        // A host that can sleep until its next event spares the thread a wake-up every millisecond.
+        const uint32_t elapsed = platform.TickCount() - start;
+        if (elapsed >= ms || !host.WaitMessages(ms - elapsed)) {
+            platform.Sleep(1);
+        }
     }
 }

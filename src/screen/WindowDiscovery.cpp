@@ -212,7 +212,5 @@ bool IsBrowserWindow(WindowHandle window) {
 }
 
 bool IsPrimaryButtonDown() {
-    Platform& platform = CurrentPlatform();
-    const int button = platform.ButtonsSwapped() ? VirtualKey::kRightButton : VirtualKey::kLeftButton;
-    return (static_cast<uint16_t>(platform.AsyncKeyState(button)) & 0x8000u) != 0;
+    return CurrentPlatform().PrimaryButtonDown();
 }

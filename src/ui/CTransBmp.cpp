@@ -6,17 +6,25 @@
 
 CTransBmp::CTransBmp(QImage image) : m_image(std::move(image)) {}
 
+void CTransBmp::Forget() {
+    m_keyed = QImage();
+    m_stretched = QImage();
+}
+
 bool CTransBmp::LoadResource(int id) {
     m_image = ResourceImage(id);
+    Forget();
     return !m_image.isNull();
 }
 
 void CTransBmp::SetImage(QImage image) {
     m_image = std::move(image);
+    Forget();
 }
 
 void CTransBmp::Clear() {
     m_image = QImage();
+    Forget();
 }
 
 QSize CTransBmp::GetSize() const {
@@ -30,7 +38,10 @@ QImage CTransBmp::CreateMask() const {
     return m_image.convertToFormat(QImage::Format_RGB32).createMaskFromColor(qRgb(255, 255, 255), Qt::MaskInColor);
 }
 
-QImage CTransBmp::Keyed() const {
+const QImage& CTransBmp::Keyed() const {
+    if (!m_keyed.isNull()) {
+        return m_keyed;
+    }
     QImage keyed = m_image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < keyed.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(keyed.scanLine(y));
@@ -40,7 +51,8 @@ QImage CTransBmp::Keyed() const {
             }
         }
     }
-    return keyed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    m_keyed = keyed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return m_keyed;
 }
 
 void CTransBmp::Draw(QPainter& painter, int x, int y) const {
@@ -55,5 +67,8 @@ void CTransBmp::StretchDraw(QPainter& painter, int x, int y, int width, int heig
         return;
     }
     // Premultiplied scaling, so the smoothing never pulls the transparent white into the picture.
-    painter.drawImage(x, y, Keyed().scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (m_stretched.width() != width || m_stretched.height() != height) {
+        m_stretched = Keyed().scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    painter.drawImage(x, y, m_stretched);
 }

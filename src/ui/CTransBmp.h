@@ -5,8 +5,9 @@
 
 class QPainter;
 
-// A picture whose pure white pixels are transparent when drawn. The mask is made anew on every
-// draw, so replacing the picture never leaves a stale one behind.
+// A picture whose pure white pixels are transparent when drawn. The keyed picture (and its last
+// stretch) is made on the first draw after the picture is set and kept until it is replaced, so a
+// display repainted to blink its hint mark does not key and scale the same picture again.
 class CTransBmp {
 public:
     CTransBmp() = default;
@@ -27,7 +28,10 @@ public:
     void StretchDraw(QPainter& painter, int x, int y, int width, int height) const;
 
 private:
-    QImage Keyed() const;
+    const QImage& Keyed() const;
+    void Forget();
 
     QImage m_image;
+    mutable QImage m_keyed;
+    mutable QImage m_stretched;
 };

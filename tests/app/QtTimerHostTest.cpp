@@ -70,4 +70,18 @@ TEST(QtTimers, ADueTimerFiresInsideANestedPump) {
     EXPECT_EQ(order, (std::vector<int>{112, 104, -112}));
 }
 
+TEST(QtTimers, AWaitDispatchesDueTimersUntilItsTimeIsOver) {
+    QtTimerHost host;
+    int fires = 0;
+    host.SetHandler([&](int) { ++fires; });
+    host.SetTimer(104, 10);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(host.WaitMessages(120));
+    const qint64 waited = clock.elapsed();
+    host.KillTimer(104);
+    EXPECT_GE(waited, 119);
+    EXPECT_GE(fires, 2);
+}
+
 }  // namespace

@@ -66,6 +66,40 @@ TEST(TransparentBitmap, StretchedDrawKeepsTransparencyWithoutWhiteFringes) {
     }
 }
 
+TEST(TransparentBitmap, AReplacedPictureIsDrawnAsItIsNowPlainAndStretched) {
+    QImage red(2, 2, QImage::Format_RGB32);
+    red.fill(kRed);
+    CTransBmp bmp(red);
+    const auto draw = [&](const CTransBmp& b, int size) {
+        QImage target = Canvas(size, size);
+        QPainter painter(&target);
+        if (size == 2) {
+            b.Draw(painter, 0, 0);
+        } else {
+            b.StretchDraw(painter, 0, 0, size, size);
+        }
+        painter.end();
+        return target;
+    };
+    EXPECT_EQ(draw(bmp, 2).pixel(1, 1), kRed);
+    EXPECT_EQ(draw(bmp, 20).pixel(10, 10), kRed);
+    for (const bool clear : {false, true}) {
+        SCOPED_TRACE(clear ? "cleared, then set" : "set");
+        QImage white(2, 2, QImage::Format_RGB32);
+        white.fill(kWhite);
+        white.setPixel(0, 0, clear ? kRed : qRgb(0, 0, 0));
+        if (clear) {
+            bmp.Clear();
+            EXPECT_EQ(draw(bmp, 20), Canvas(20, 20));
+        }
+        bmp.SetImage(white);
+        EXPECT_EQ(draw(bmp, 2).pixel(1, 1), kBackground);
+        EXPECT_EQ(draw(bmp, 20).pixel(15, 15), kBackground);
+        EXPECT_EQ(draw(bmp, 20).pixel(1, 1), white.pixel(0, 0));
+        EXPECT_EQ(draw(bmp, 20), draw(CTransBmp(white), 20)) << "the same as a fresh picture";
+    }
+}
+
 TEST(TransparentBitmap, EmptyBitmapDrawsNothing) {
     const CTransBmp bmp;
     QImage target = Canvas(3, 3);

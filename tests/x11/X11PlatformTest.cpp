@@ -353,6 +353,42 @@ TEST_F(X11Desktop, CaptureIsPixelExactAndBlackOffScreen) {
     EXPECT_EQ(platform->CaptureScreen({origin.x, origin.y, origin.x + 2, origin.y + 1}).Pixel(1, 0), PatternAt(1, 0));
 }
 
+TEST_F(X11Desktop, CapturedPartsHoldTheSamePixelsAsTheWholeCapture) {
+    const Size screen = platform->ScreenSize();
+    TestWindow window(display, 0, 0, 64, 48, "pattern", true);
+    ASSERT_TRUE(window.Show());
+    window.Paint();
+    const Rect rects[] = {
+        {2, 3, 50, 40},
+        {-10, -5, 30, 20},
+        {screen.width - 20, screen.height - 10, screen.width + 20, screen.height + 10},
+    };
+    for (const auto method : {X11Capture::Method::Shm, X11Capture::Method::GetImage}) {
+        for (const Rect& rect : rects) {
+            SCOPED_TRACE(std::to_string(rect.left) + "," + std::to_string(rect.top));
+            // Unaligned starts, overlapping parts, a part over the bitmap's edge, an empty one.
+            const std::vector<Rect> parts = {{1, 2, 7, 5},
+                                             {3, 0, rect.Width(), 2},
+                                             {5, 4, 30, 25},
+                                             {rect.Width() - 4, rect.Height() - 3, rect.Width() + 9, rect.Height() + 9},
+                                             {6, 6, 6, 9}};
+            const Bitmap whole = platform->Capturer().Capture(rect, method);
+            const Bitmap bitmap = platform->Capturer().CaptureParts(rect, parts, method);
+            ASSERT_EQ(bitmap.Width(), whole.Width());
+            ASSERT_EQ(bitmap.Height(), whole.Height());
+            int mismatches = 0;
+            for (const Rect& part : parts) {
+                for (int y = std::max(part.top, 0); y < std::min(part.bottom, whole.Height()); ++y) {
+                    for (int x = std::max(part.left, 0); x < std::min(part.right, whole.Width()); ++x) {
+                        mismatches += bitmap.Pixel(x, y) != whole.Pixel(x, y);
+                    }
+                }
+            }
+            EXPECT_EQ(mismatches, 0);
+        }
+    }
+}
+
 TEST_F(X11Desktop, CaptureIntoAReusedBitmapKeepsNoneOfItsOldPixels) {
     const Size screen = platform->ScreenSize();
     TestWindow window(display, 0, 0, 64, 48, "pattern", true);
@@ -558,6 +594,30 @@ TEST_F(X11Desktop, OwnWindowIsFoundByTheClassItWasGiven) {
     EXPECT_EQ(platform->FindWindow("libBRDlg", ""), w.Id());
     EXPECT_EQ(platform->FindWindow("libBRDlg", "Send Bug Report"), w.Id());
     EXPECT_EQ(platform->FindWindow("libBRDlg", "Other"), 0u);
+}
+
+TEST_F(X11Desktop, FindWindowFollowsAClassChangedWhileTheWindowWasWithdrawn) {
+    TestWindow w(display, 100, 100, 300, 200, "Renamed");
+    ASSERT_TRUE(w.Show());
+    ASSERT_TRUE(Managed(w.Id()));
+    EXPECT_EQ(platform->FindWindow("WenzoTest", "Renamed"), w.Id());
+    EXPECT_EQ(platform->FindWindow("WenzoOther", ""), 0u);
+
+    XUnmapWindow(display, w.Id());
+    XSync(display, False);
+    ASSERT_TRUE(WaitFor([&] { return platform->FindWindow("WenzoTest", "Renamed") == 0; }));
+    std::string name = "wenzoother";
+    std::string cls = "WenzoOther";
+    XClassHint hint{};
+    hint.res_name = name.data();
+    hint.res_class = cls.data();
+    XSetClassHint(display, w.Id(), &hint);
+    ASSERT_TRUE(w.Show());
+    EXPECT_TRUE(WaitFor([&] { return platform->FindWindow("WenzoOther", "Renamed") == w.Id(); }));
+    EXPECT_EQ(platform->FindWindow("WenzoTest", "Renamed"), 0u);
+    // Registered as the program's own window, it is found under the class it was given at once.
+    EXPECT_EQ(platform->RegisterOwnWindow(w.Id(), "libBRDlg", "Send Bug Report"), w.Id());
+    EXPECT_EQ(platform->FindWindow("libBRDlg", "Send Bug Report"), w.Id());
 }
 
 TEST_F(X11Desktop, TitlePrefersTheUtf8NameAndFallsBackToLatin1) {

@@ -284,6 +284,21 @@ void SimDesktop::SetDesktopPixels(PixelSource pixels) {
     m_desktopPixels = std::move(pixels);
 }
 
+Bitmap SimDesktop::CaptureScreenParts(const Rect& screen, const std::vector<Rect>& parts) {
+    const Bitmap whole = CaptureScreen(screen);
+    Bitmap out = whole;
+    out.Fill(kUnsetPixel);
+    for (const Rect& part : parts) {
+        const Rect inside = Intersect(part, Rect{0, 0, whole.Width(), whole.Height()});
+        for (int y = inside.top; y < inside.bottom; ++y) {
+            for (int x = inside.left; x < inside.right; ++x) {
+                out.SetPixel(x, y, whole.Pixel(x, y));
+            }
+        }
+    }
+    return out;
+}
+
 Bitmap SimDesktop::CaptureScreen(const Rect& screen) {
     if (IsEmpty(screen)) {
         return Bitmap();

@@ -151,6 +151,9 @@ public:
     ShellKind ShellWindowKind(WindowHandle w) override;
 
     Bitmap CaptureScreen(const Rect& screen) override;
+    // The pixels outside the parts are poisoned (kUnsetPixel), so that a read of them shows.
+    Bitmap CaptureScreenParts(const Rect& screen, const std::vector<Rect>& parts) override;
+    static constexpr uint32_t kUnsetPixel = 0xFF00FF;
 
     unsigned SendInput(const std::vector<InputRecord>& records) override;
     Point CursorPos() override { return m_cursor; }

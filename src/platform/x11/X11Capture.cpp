@@ -48,7 +48,11 @@ uint32_t Scale(unsigned long pixel, ChannelShift c) {
 void CopyClearingTopByte(const uint32_t* src, uint32_t* dst, int width) {
     int col = 0;
 #if defined(__SSE2__)
-    if ((reinterpret_cast<uintptr_t>(dst) & 15) == 0) {
+    // A part of a row may start anywhere: single pixels up to the first aligned one.
+    for (; col < width && (reinterpret_cast<uintptr_t>(dst + col) & 15) != 0; ++col) {
+        dst[col] = src[col] & 0x00FFFFFFu;
+    }
+    if ((reinterpret_cast<uintptr_t>(dst + col) & 15) == 0) {
         const __m128i mask = _mm_set1_epi32(0x00FFFFFF);
         for (; col + 16 <= width; col += 16) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + col));
@@ -212,6 +216,16 @@ Bitmap X11Capture::Capture(const Rect& rect, Method method) {
 }
 
 void X11Capture::CaptureInto(const Rect& rect, Bitmap& out, Method method) {
+    Grab(rect, out, nullptr, method);
+}
+
+Bitmap X11Capture::CaptureParts(const Rect& rect, const std::vector<Rect>& parts, Method method) {
+    Bitmap out;
+    Grab(rect, out, &parts, method);
+    return out;
+}
+
+void X11Capture::Grab(const Rect& rect, Bitmap& out, const std::vector<Rect>* parts, Method method) {
     if (rect.Width() <= 0 || rect.Height() <= 0) {
         out = Bitmap();
         return;
@@ -232,7 +246,7 @@ void X11Capture::CaptureInto(const Rect& rect, Bitmap& out, Method method) {
     }
     if (method != Method::GetImage) {
         if (XImage* image = GrabShm(clipped)) {
-            if (!Convert(image, out, clipped.left - rect.left, clipped.top - rect.top)) {
+            if (!Convert(image, out, clipped.left - rect.left, clipped.top - rect.top, parts)) {
                 out.Fill(0);
             }
             image->data = nullptr;
@@ -243,7 +257,7 @@ void X11Capture::CaptureInto(const Rect& rect, Bitmap& out, Method method) {
     XImage* image =
         XGetImage(m_display, RootWindow(m_display, m_screen), clipped.left, clipped.top,
                   static_cast<unsigned>(clipped.Width()), static_cast<unsigned>(clipped.Height()), AllPlanes, ZPixmap);
-    if (!image || !Convert(image, out, clipped.left - rect.left, clipped.top - rect.top)) {
+    if (!image || !Convert(image, out, clipped.left - rect.left, clipped.top - rect.top, parts)) {
         out.Fill(0);
     }
     if (image) {
@@ -251,17 +265,32 @@ void X11Capture::CaptureInto(const Rect& rect, Bitmap& out, Method method) {
     }
 }
 
-bool X11Capture::Convert(const _XImage* image, Bitmap& out, int offsetX, int offsetY) const {
-    const int width = image->width;
-    const int height = image->height;
+bool X11Capture::Convert(const _XImage* image, Bitmap& out, int offsetX, int offsetY,
+                         const std::vector<Rect>* parts) const {
+    const Rect whole{offsetX, offsetY, offsetX + image->width, offsetY + image->height};
+    if (!parts) {
+        return ConvertRect(image, out, offsetX, offsetY, whole);
+    }
+    for (const Rect& part : *parts) {
+        const Rect area{std::max(part.left, whole.left), std::max(part.top, whole.top),
+                        std::min(part.right, whole.right), std::min(part.bottom, whole.bottom)};
+        if (area.Width() > 0 && area.Height() > 0 && !ConvertRect(image, out, offsetX, offsetY, area)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Converts the pixels of area (in out's coordinates, inside the image placed at the offset).
+bool X11Capture::ConvertRect(const _XImage* image, Bitmap& out, int offsetX, int offsetY, const Rect& area) const {
+    const int width = area.Width();
+    const int firstColumn = area.left - offsetX;
     const bool lsbFirst = image->byte_order == LSBFirst;
     if (image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
         image->blue_mask == 0xFF && lsbFirst == kHostLsbFirst) {
-        for (int row = 0; row < height; ++row) {
-            const auto* src =
-                reinterpret_cast<const uint32_t*>(image->data + static_cast<size_t>(row) * image->bytes_per_line);
-            uint32_t* dst = out.Row(row + offsetY) + offsetX;
-            CopyClearingTopByte(src, dst, width);
+        for (int y = area.top; y < area.bottom; ++y) {
+            const char* line = image->data + static_cast<size_t>(y - offsetY) * image->bytes_per_line;
+            CopyClearingTopByte(reinterpret_cast<const uint32_t*>(line) + firstColumn, out.Row(y) + area.left, width);
         }
 #if defined(__SSE2__)
         _mm_sfence();
@@ -275,10 +304,11 @@ bool X11Capture::Convert(const _XImage* image, Bitmap& out, int offsetX, int off
     if (red.bits == 0 || bytesPerPixel < 2 || bytesPerPixel > 4 || image->bits_per_pixel % 8 != 0) {
         return false;  // only direct-colour visuals carry their colours in the pixel values
     }
-    for (int row = 0; row < height; ++row) {
+    for (int y = area.top; y < area.bottom; ++y) {
+        const char* line = image->data + static_cast<size_t>(y - offsetY) * image->bytes_per_line;
         const auto* src =
-            reinterpret_cast<const unsigned char*>(image->data + static_cast<size_t>(row) * image->bytes_per_line);
-        uint32_t* dst = out.Row(row + offsetY) + offsetX;
+            reinterpret_cast<const unsigned char*>(line) + static_cast<size_t>(firstColumn) * bytesPerPixel;
+        uint32_t* dst = out.Row(y) + area.left;
         for (int col = 0; col < width; ++col, src += bytesPerPixel) {
             unsigned long pixel = 0;
             for (int b = 0; b < bytesPerPixel; ++b) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/Platform.h"
@@ -25,15 +26,22 @@ public:
     Bitmap Capture(const Rect& rect, Method method = Method::Auto);
     // The same into a caller's bitmap, whose pixel buffer is reused when it already has the size.
     void CaptureInto(const Rect& rect, Bitmap& out, Method method = Method::Auto);
+    // The rectangle in one request, of which only the parts (in the bitmap's coordinates) are
+    // copied out; the bitmap's other pixels are left unset.
+    Bitmap CaptureParts(const Rect& rect, const std::vector<Rect>& parts, Method method = Method::Auto);
     bool ShmUsable();
+    // The screen's rectangle, followed through the root window's configure events.
+    Rect RootBounds();
 
 private:
-    Rect RootBounds();
     bool EnsureSegment(size_t bytes);
     void ReleaseSegment();
     _XImage* GrabShm(const Rect& clipped);
-    // False when the image's pixel format carries no colours; out is then left as it was.
-    bool Convert(const _XImage* image, Bitmap& out, int offsetX, int offsetY) const;
+    void Grab(const Rect& rect, Bitmap& out, const std::vector<Rect>* parts, Method method);
+    // False when the image's pixel format carries no colours; out is then left as it was. With
+    // parts, only the pixels within them are converted.
+    bool Convert(const _XImage* image, Bitmap& out, int offsetX, int offsetY, const std::vector<Rect>* parts) const;
+    bool ConvertRect(const _XImage* image, Bitmap& out, int offsetX, int offsetY, const Rect& area) const;
 
     _XDisplay* m_display;
     int m_screen;

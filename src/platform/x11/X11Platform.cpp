@@ -148,13 +148,33 @@ std::optional<std::string> X11Platform::ReadBytes(unsigned long window, unsigned
 
 bool X11Platform::HasEwmh() {
     X11ErrorTrap trap(m_display);
+    // The window manager found last time is still there until its check window is destroyed,
+    // which the server tells us: no round trips while it runs.
+    if (m_wmCheck != 0) {
+        bool gone = false;
+        XEvent event;
+        while (XCheckWindowEvent(m_display, m_wmCheck, StructureNotifyMask, &event)) {
+            gone = gone || event.type == DestroyNotify;
+        }
+        if (!gone) {
+            return true;
+        }
+        m_wmCheck = 0;
+    }
     const auto check = ReadLongs(Root(), AtomOf(kNetSupportingWmCheck), XA_WINDOW);
     if (check.empty() || check[0] == 0) {
         return false;
     }
     // A window manager that has gone leaves its root properties behind; its check window goes with it.
     const auto self = ReadLongs(check[0], AtomOf(kNetSupportingWmCheck), XA_WINDOW);
-    return !self.empty() && self[0] == check[0];
+    if (self.empty() || self[0] != check[0]) {
+        return false;
+    }
+    XSelectInput(m_display, check[0], StructureNotifyMask);
+    if (!trap.SyncFailed()) {
+        m_wmCheck = check[0];
+    }
+    return true;
 }
 
 bool X11Platform::HasWmState(unsigned long window) {
@@ -479,12 +499,23 @@ WindowHandle X11Platform::FindWindow(std::string_view className, std::string_vie
             candidates.push_back(own);
         }
     }
+    // A window's class is set before it is mapped and may change only while it is withdrawn, that
+    // is off the list: it is read once per stay on the list, not on every search.
+    std::map<WindowHandle, std::string> classes;
+    WindowHandle found = 0;
     for (WindowHandle w : candidates) {
-        if ((className.empty() || WindowClass(w) == className) && (title.empty() || WindowTitle(w) == title)) {
-            return w;
+        const auto known = m_classCache.find(w);
+        const std::string windowClass = known != m_classCache.end() ? known->second : WindowClass(w);
+        if (!windowClass.empty()) {
+            classes.emplace(w, windowClass);
+        }
+        if (found == 0 && (className.empty() || windowClass == className) &&
+            (title.empty() || WindowTitle(w) == title)) {
+            found = w;
         }
     }
-    return 0;
+    m_classCache = std::move(classes);
+    return found;
 }
 
 ShellKind X11Platform::ShellWindowKind(WindowHandle w) {
@@ -526,6 +557,10 @@ ShellKind X11Platform::ShellWindowKind(WindowHandle w) {
 
 Bitmap X11Platform::CaptureScreen(const Rect& screen) {
     return m_capture->Capture(screen);
+}
+
+Bitmap X11Platform::CaptureScreenParts(const Rect& screen, const std::vector<Rect>& parts) {
+    return m_capture->CaptureParts(screen, parts);
 }
 
 bool X11Platform::SendMouse(const MouseInput& input) {
@@ -660,20 +695,26 @@ bool X11Platform::ButtonsSwapped() {
     return count >= 1 && map[0] == 3;
 }
 
-Size X11Platform::ScreenSize() {
+bool X11Platform::PrimaryButtonDown() {
+    // The pointer mapping turns the primary physical button (the right one when swapped) into
+    // logical button 1, so one query answers without reading the mapping.
     X11ErrorTrap trap(m_display);
     Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
     int x = 0;
     int y = 0;
-    unsigned width = 0;
-    unsigned height = 0;
-    unsigned border = 0;
-    unsigned depth = 0;
-    // Asked of the server each time: the cached screen size goes stale when the screen is resized.
-    if (XGetGeometry(m_display, Root(), &root, &x, &y, &width, &height, &border, &depth)) {
-        return {static_cast<int>(width), static_cast<int>(height)};
-    }
-    return {DisplayWidth(m_display, m_screen), DisplayHeight(m_display, m_screen)};
+    unsigned mask = 0;
+    return XQueryPointer(m_display, Root(), &root, &child, &rootX, &rootY, &x, &y, &mask) && (mask & Button1Mask) != 0;
+}
+
+Size X11Platform::ScreenSize() {
+    // Not Xlib's size from the connection's start, which goes stale when the screen is resized:
+    // the capture follows the root window's configure events, without a round trip.
+    X11ErrorTrap trap(m_display);
+    const Rect bounds = m_capture->RootBounds();
+    return {bounds.Width(), bounds.Height()};
 }
 
 Size X11Platform::ScreenDensity() {
@@ -725,6 +766,7 @@ WindowHandle X11Platform::RegisterOwnWindow(uintptr_t nativeId, std::string_view
         return 0;
     }
     m_ownWindows.insert(window);
+    m_classCache.erase(window);
     return window;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -39,6 +40,7 @@ public:
     ShellKind ShellWindowKind(WindowHandle w) override;
 
     Bitmap CaptureScreen(const Rect& screen) override;
+    Bitmap CaptureScreenParts(const Rect& screen, const std::vector<Rect>& parts) override;
     X11Capture& Capturer() { return *m_capture; }
 
     unsigned SendInput(const std::vector<InputRecord>& records) override;
@@ -46,6 +48,7 @@ public:
     void SetCursorPos(Point screen) override;
     int16_t AsyncKeyState(int virtualKey) override;
     bool ButtonsSwapped() override;
+    bool PrimaryButtonDown() override;
     Size ScreenSize() override;
     Size ScreenDensity() override;
 
@@ -113,4 +116,8 @@ private:
     unsigned long m_timeWindow = 0;
     std::unique_ptr<X11Capture> m_capture;
     std::set<WindowHandle> m_ownWindows;
+    // The running window manager's check window, watched for its destruction; 0 when none is known.
+    unsigned long m_wmCheck = 0;
+    // Classes of the windows the last FindWindow saw listed.
+    std::map<WindowHandle, std::string> m_classCache;
 };

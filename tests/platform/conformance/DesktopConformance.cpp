@@ -388,9 +388,10 @@ TEST_P(DesktopConformance, HeldButtonsAndKeysShowAndThePointerLandsOnExactPixels
         uint32_t up;
         int key;
         int other;
+        bool primary;
     } buttons[] = {
-        {"left", kMouseLeftDown, kMouseLeftUp, VirtualKey::kLeftButton, VirtualKey::kRightButton},
-        {"right", kMouseRightDown, kMouseRightUp, VirtualKey::kRightButton, VirtualKey::kLeftButton},
+        {"left", kMouseLeftDown, kMouseLeftUp, VirtualKey::kLeftButton, VirtualKey::kRightButton, true},
+        {"right", kMouseRightDown, kMouseRightUp, VirtualKey::kRightButton, VirtualKey::kLeftButton, false},
     };
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.name);
@@ -398,8 +399,10 @@ TEST_P(DesktopConformance, HeldButtonsAndKeysShowAndThePointerLandsOnExactPixels
         Desktop().SendInput({InputRecord::Mouse(b.down)});
         EXPECT_TRUE(Desktop().AsyncKeyState(b.key) & 0x8000);
         EXPECT_EQ(Desktop().AsyncKeyState(b.other), 0);
+        EXPECT_EQ(Desktop().PrimaryButtonDown(), b.primary);
         Desktop().SendInput({InputRecord::Mouse(b.up)});
         EXPECT_EQ(Desktop().AsyncKeyState(b.key), 0);
+        EXPECT_FALSE(Desktop().PrimaryButtonDown());
     }
     Desktop().SendInput({InputRecord::Key(VirtualKey::kControl)});
     EXPECT_TRUE(Desktop().AsyncKeyState(VirtualKey::kControl) & 0x8000);
@@ -430,7 +433,9 @@ TEST_P(DesktopConformance, SwappedButtonsAreReportedAndTheDesktopAppliesTheSwap)
                          InputRecord::Mouse(kMouseRightDown)});
     EXPECT_TRUE(Desktop().AsyncKeyState(VirtualKey::kRightButton) & 0x8000) << "held state is physical";
     EXPECT_EQ(Desktop().AsyncKeyState(VirtualKey::kLeftButton), 0);
+    EXPECT_TRUE(Desktop().PrimaryButtonDown()) << "the right button is the primary one";
     Desktop().SendInput({InputRecord::Mouse(kMouseRightUp)});
+    EXPECT_FALSE(Desktop().PrimaryButtonDown());
     EXPECT_EQ(driver->TakeInput(w, 2),
               (std::vector<ReceivedInput>{Button(Kind::ButtonDown, 1, at), Button(Kind::ButtonUp, 1, at)}));
 
