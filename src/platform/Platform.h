@@ -126,6 +126,22 @@ public:
     virtual bool IsWindow(WindowHandle w) = 0;
     virtual bool IsWindowVisible(WindowHandle w) = 0;
     virtual bool IsMinimized(WindowHandle w) = 0;
+    // What a caller following one window asks about it each time. rect is read only for a visible
+    // window that is not minimised (hasRect false when that fails: the window has gone).
+    struct WindowState {
+        bool visible = false;
+        bool minimized = false;
+        bool hasRect = false;
+        Rect rect;
+    };
+    // The three answers at once; a platform that can asks for them in one exchange.
+    virtual WindowState ReadWindowState(WindowHandle w) {
+        WindowState state;
+        state.visible = IsWindowVisible(w);
+        state.minimized = state.visible && IsMinimized(w);
+        state.hasRect = state.visible && !state.minimized && WindowRect(w, state.rect);
+        return state;
+    }
     // Parent window; the desktop window for a top-level window; 0 for none.
     virtual WindowHandle Parent(WindowHandle w) = 0;
     virtual WindowHandle DesktopWindow() = 0;

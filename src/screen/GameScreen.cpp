@@ -231,11 +231,16 @@ bool GameScreen::FindGameWindow() {
     GameAreaSearchState& s = GameAreaSearch;
     const WindowHandle desktop = platform.DesktopWindow();
     m_hGame = 0;
+    m_lockedState.reset();
     const WindowHandle locked = s.lockedGameWindow;
-    // A visible window exists: no separate existence check.
-    if (locked != 0 && platform.IsWindowVisible(locked) && !platform.IsMinimized(locked) && locked != desktop) {
-        m_hGame = locked;
-        return true;
+    // A visible window exists: no separate existence check. Its rectangle comes with the answer.
+    if (locked != 0 && locked != desktop) {
+        const Platform::WindowState state = platform.ReadWindowState(locked);
+        if (state.visible && !state.minimized) {
+            m_hGame = locked;
+            m_lockedState = state;
+            return true;
+        }
     }
     std::vector<WindowHandle> candidates;
     EnumCandidateWindows(candidates);
@@ -278,7 +283,15 @@ bool GameScreen::LocateGameArea() {
         return false;
     }
     Rect rect;
-    if (!platform.WindowRect(m_hGame, rect)) {
+    bool hasRect = false;
+    if (m_lockedState) {
+        hasRect = m_lockedState->hasRect;
+        rect = m_lockedState->rect;
+        m_lockedState.reset();
+    } else {
+        hasRect = platform.WindowRect(m_hGame, rect);
+    }
+    if (!hasRect) {
         // Gone between the window search and now.
         m_hGame = 0;
         ClearAnchor();

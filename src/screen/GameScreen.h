@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,9 @@ private:
     void ClearAnchor();
 
     WindowHandle m_hGame = 0;
+    // The locked window's rectangle as read with its visibility by the last FindGameWindow, for
+    // the LocateGameArea that called it; unset when that search read none.
+    std::optional<Platform::WindowState> m_lockedState;
     int32_t m_nAnchorX = 0;
     int32_t m_nAnchorY = 0;
     std::array<RegionRect, kMarkerRegionCount> m_rcMarkerRegion{};

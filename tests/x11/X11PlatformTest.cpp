@@ -283,6 +283,77 @@ TEST_F(X11Desktop, MinimisedWindowIsRestoredByBringingItToFront) {
     EXPECT_EQ(platform->ForegroundWindow(), w.Id());
 }
 
+// The followed window's state comes in one flight of requests; it must say what the separate
+// questions say, for a window shown, minimised, withdrawn and gone.
+TEST_F(X11Desktop, WindowStateReadTogetherAgreesWithTheSeparateAnswers) {
+    TestWindow shown(display, 100, 100, 200, 150, "Shown");
+    TestWindow minimised(display, 140, 120, 200, 150, "Minimised");
+    TestWindow withdrawn(display, 180, 140, 200, 150, "Withdrawn");
+    TestWindow gone(display, 220, 160, 200, 150, "Gone");
+    ASSERT_TRUE(shown.Show() && minimised.Show() && gone.Show());
+    ASSERT_TRUE(Managed(shown.Id()) && Managed(minimised.Id()) && Managed(gone.Id()));
+    XIconifyWindow(display, minimised.Id(), DefaultScreen(display));
+    XSync(display, False);
+    ASSERT_TRUE(WaitFor([&] { return platform->IsMinimized(minimised.Id()); }));
+    gone.Destroy();
+    struct Row {
+        const char* name;
+        Window window;
+        bool visible;
+        bool minimized;
+    };
+    const Row rows[] = {
+        {"shown", shown.Id(), true, false},
+        {"minimised", minimised.Id(), false, true},
+        {"withdrawn", withdrawn.Id(), false, false},
+        {"gone", gone.Id(), false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Platform::WindowState state = platform->ReadWindowState(row.window);
+        EXPECT_EQ(state.visible, row.visible);
+        EXPECT_EQ(platform->IsWindowVisible(row.window), row.visible);
+        EXPECT_EQ(platform->IsMinimized(row.window), row.minimized);
+        EXPECT_FALSE(state.minimized) << "only a visible window is asked whether it is minimised";
+        Rect rect;
+        const bool hasRect = platform->WindowRect(row.window, rect);
+        EXPECT_EQ(state.hasRect, row.visible);
+        if (row.visible) {
+            ASSERT_TRUE(hasRect);
+            EXPECT_EQ(state.rect, rect);
+            EXPECT_LT(rect.top, shown.ClientOrigin().y) << "the frame is included";
+        }
+    }
+}
+
+// The client list is read again only when the root says it changed: windows that come, go and
+// change places must all show at once.
+TEST_F(X11Desktop, WindowListFollowsWindowsThatComeGoAndRestack) {
+    ASSERT_TRUE(platform->HasEwmh());
+    TestWindow a(display, 50, 50, 200, 150, "A");
+    ASSERT_TRUE(a.Show());
+    ASSERT_TRUE(Managed(a.Id()));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        TestWindow b(display, 80, 80, 200, 150, "B");
+        ASSERT_TRUE(b.Show());
+        ASSERT_TRUE(Managed(b.Id()));
+        ASSERT_TRUE(platform->SetForegroundWindow(a.Id()));
+        EXPECT_TRUE(WaitFor([&] {
+            const auto list = platform->TopLevelWindows();
+            return IndexOf(list, a.Id()) < IndexOf(list, b.Id()) && IndexOf(list, b.Id()) < list.size();
+        }));
+        ASSERT_TRUE(platform->SetForegroundWindow(b.Id()));
+        EXPECT_TRUE(WaitFor([&] { return platform->TopLevelWindows().front() == b.Id(); }));
+        const Window id = b.Id();
+        b.Destroy();
+        EXPECT_TRUE(WaitFor([&] {
+            const auto list = platform->TopLevelWindows();
+            return IndexOf(list, id) == list.size() && IndexOf(list, a.Id()) < list.size();
+        }));
+    }
+}
+
 TEST_F(X11Desktop, WindowFromPointFindsTheTopmostOfOverlappingWindows) {
     TestWindow a(display, 100, 100, 300, 200, "Under");
     TestWindow b(display, 250, 200, 300, 200, "Over");

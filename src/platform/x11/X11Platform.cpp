@@ -1,9 +1,11 @@
 #include "platform/x11/X11Platform.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
@@ -74,6 +76,32 @@ bool FromHandle(WindowHandle w, Window& out) {
     return w != 0;
 }
 
+template <class T>
+using XcbPtr = std::unique_ptr<T, decltype(&std::free)>;
+
+// The reply to a request sent through XCB; null when it was not asked or the server answered with
+// an error (a window that has gone), which is dropped here rather than reported to Xlib's handler.
+template <class Reply, class Cookie>
+XcbPtr<Reply> XcbAnswer(bool asked, Reply* (*read)(xcb_connection_t*, Cookie, xcb_generic_error_t**),
+                        xcb_connection_t* c, Cookie cookie) {
+    if (!asked) {
+        return {nullptr, &std::free};
+    }
+    xcb_generic_error_t* error = nullptr;
+    XcbPtr<Reply> reply(read(c, cookie, &error), &std::free);
+    std::free(error);
+    return reply;
+}
+
+// A property's 32-bit items, when it has the type asked for.
+std::vector<unsigned long> XcbLongs(const xcb_get_property_reply_t* reply, unsigned long type) {
+    if (!reply || reply->type != type || reply->format != 32) {
+        return {};
+    }
+    const auto* items = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    return {items, items + reply->value_len};
+}
+
 }  // namespace
 
 std::unique_ptr<Platform> CreateX11Platform(std::string* error) {
@@ -113,6 +141,10 @@ X11Platform::X11Platform(_XDisplay* display)
     if (trap.SyncFailed()) {
         m_timeWindow = 0;  // never wait for events of a window that does not exist
     }
+    // The root's property changes tell when the window manager's client list changes, so that it
+    // is read again only then. The capture follows the root's configure events.
+    XSelectInput(m_display, Root(), StructureNotifyMask | PropertyChangeMask);
+    XFlush(m_display);
 }
 
 X11Platform::~X11Platform() {
@@ -217,13 +249,28 @@ std::vector<unsigned long> X11Platform::StackingWalk() {
     return windows;
 }
 
+void X11Platform::TakeRootPropertyChanges() {
+    XEvent event;
+    while (XCheckTypedWindowEvent(m_display, Root(), PropertyNotify, &event)) {
+        if (event.xproperty.atom == AtomOf(kNetClientListStacking)) {
+            m_clientList.reset();
+        }
+    }
+}
+
 std::vector<WindowHandle> X11Platform::TopLevelWindows() {
     X11ErrorTrap trap(m_display);
+    TakeRootPropertyChanges();
     std::vector<unsigned long> windows;
     if (HasEwmh()) {
-        windows = ReadLongs(Root(), AtomOf(kNetClientListStacking), XA_WINDOW);
-        std::reverse(windows.begin(), windows.end());
+        // Read again only after a change (or under another window manager).
+        if (!m_clientList || m_clientListManager != m_wmCheck) {
+            m_clientList = ReadLongs(Root(), AtomOf(kNetClientListStacking), XA_WINDOW);
+            m_clientListManager = m_wmCheck;
+        }
+        windows.assign(m_clientList->rbegin(), m_clientList->rend());
     } else {
+        m_clientList.reset();
         windows = StackingWalk();
     }
     return {windows.begin(), windows.end()};
@@ -289,50 +336,111 @@ std::string X11Platform::WindowClass(WindowHandle w) {
     return found && className ? std::string(className.get()) : std::string();
 }
 
+Platform::WindowState X11Platform::AskWindow(unsigned long window, unsigned asks) {
+    // One flight of requests and then their answers: one round trip instead of one per request.
+    xcb_connection_t* c = XGetXCBConnection(m_display);
+    const auto w = static_cast<xcb_window_t>(window);
+    const bool visible = (asks & kAskVisible) != 0;
+    const bool minimized = (asks & kAskMinimized) != 0;
+    const bool rect = (asks & kAskRect) != 0;
+    const auto property = [&](AtomIndex name, unsigned long type) {
+        return xcb_get_property(c, 0, w, static_cast<xcb_atom_t>(AtomOf(name)), static_cast<xcb_atom_t>(type), 0,
+                                static_cast<uint32_t>(X11Property::kMaxLength));
+    };
+    xcb_get_window_attributes_cookie_t attributesAsked{};
+    xcb_get_geometry_cookie_t geometryAsked{};
+    xcb_get_property_cookie_t netStateAsked{};
+    xcb_get_property_cookie_t wmStateAsked{};
+    xcb_translate_coordinates_cookie_t originAsked{};
+    xcb_get_property_cookie_t frameAsked{};
+    xcb_get_property_cookie_t shadowAsked{};
+    if (visible) {
+        attributesAsked = xcb_get_window_attributes(c, w);
+    }
+    if (visible || rect) {
+        geometryAsked = xcb_get_geometry(c, w);
+    }
+    if (minimized) {
+        netStateAsked = property(kNetWmState, XA_ATOM);
+        wmStateAsked = property(kWmState, AtomOf(kWmState));
+    }
+    if (rect) {
+        originAsked = xcb_translate_coordinates(c, w, static_cast<xcb_window_t>(Root()), 0, 0);
+        frameAsked = property(kNetFrameExtents, XA_CARDINAL);
+        shadowAsked = property(kGtkFrameExtents, XA_CARDINAL);
+    }
+    const auto attributes = XcbAnswer(visible, xcb_get_window_attributes_reply, c, attributesAsked);
+    const auto geometry = XcbAnswer(visible || rect, xcb_get_geometry_reply, c, geometryAsked);
+    const auto netState = XcbAnswer(minimized, xcb_get_property_reply, c, netStateAsked);
+    const auto wmState = XcbAnswer(minimized, xcb_get_property_reply, c, wmStateAsked);
+    const auto origin = XcbAnswer(rect, xcb_translate_coordinates_reply, c, originAsked);
+    const auto frame = XcbAnswer(rect, xcb_get_property_reply, c, frameAsked);
+    const auto shadow = XcbAnswer(rect, xcb_get_property_reply, c, shadowAsked);
+
+    WindowState state;
+    state.visible = attributes && geometry && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    if (minimized) {
+        const auto states = XcbLongs(netState.get(), XA_ATOM);
+        const auto iconic = XcbLongs(wmState.get(), AtomOf(kWmState));
+        state.minimized = std::find(states.begin(), states.end(), AtomOf(kNetWmStateHidden)) != states.end() ||
+                          (!iconic.empty() && iconic[0] == kIconicState);
+    }
+    if (!rect || !geometry) {
+        return state;
+    }
+    int rootX = 0;
+    int rootY = 0;
+    if (geometry->root == Root()) {
+        if (!origin || !origin->same_screen) {
+            return state;
+        }
+        rootX = origin->dst_x;
+        rootY = origin->dst_y;
+    } else {
+        X11ErrorTrap trap(m_display);
+        Window child = 0;
+        if (!XTranslateCoordinates(m_display, window, geometry->root, 0, 0, &rootX, &rootY, &child)) {
+            return state;
+        }
+    }
+    const int b = geometry->border_width;
+    const unsigned long width = geometry->width;
+    const unsigned long height = geometry->height;
+    Rect& r = state.rect;
+    r = Rect{rootX - b, rootY - b, rootX + static_cast<int>(width) + b, rootY + static_cast<int>(height) + b};
+    // left, right, top, bottom: what the window manager's frame adds around the client.
+    const auto extents = XcbLongs(frame.get(), XA_CARDINAL);
+    if (extents.size() >= 4) {
+        r.left -= static_cast<int>(extents[0]);
+        r.right += static_cast<int>(extents[1]);
+        r.top -= static_cast<int>(extents[2]);
+        r.bottom += static_cast<int>(extents[3]);
+    }
+    // A window that draws its own decorations (GTK, Chromium) keeps an invisible shadow inside its
+    // client area: to the user the window ends where the shadow begins. An extent that would leave
+    // nothing of the window is not believed.
+    const auto inset = XcbLongs(shadow.get(), XA_CARDINAL);
+    if (inset.size() >= 4 && inset[0] < width && inset[1] < width - inset[0] && inset[2] < height &&
+        inset[3] < height - inset[2]) {
+        r.left += static_cast<int>(inset[0]);
+        r.right -= static_cast<int>(inset[1]);
+        r.top += static_cast<int>(inset[2]);
+        r.bottom -= static_cast<int>(inset[3]);
+    }
+    state.hasRect = true;
+    return state;
+}
+
 bool X11Platform::WindowRect(WindowHandle w, Rect& rect) {
     Window window = 0;
     if (!FromHandle(w, window)) {
         return false;
     }
-    X11ErrorTrap trap(m_display);
-    Window root = 0;
-    int x = 0;
-    int y = 0;
-    unsigned width = 0;
-    unsigned height = 0;
-    unsigned border = 0;
-    unsigned depth = 0;
-    if (!XGetGeometry(m_display, window, &root, &x, &y, &width, &height, &border, &depth)) {
-        return false;
+    const WindowState state = AskWindow(window, kAskRect);
+    if (state.hasRect) {
+        rect = state.rect;
     }
-    Window child = 0;
-    int rootX = 0;
-    int rootY = 0;
-    if (!XTranslateCoordinates(m_display, window, root, 0, 0, &rootX, &rootY, &child)) {
-        return false;
-    }
-    const int b = static_cast<int>(border);
-    rect = Rect{rootX - b, rootY - b, rootX + static_cast<int>(width) + b, rootY + static_cast<int>(height) + b};
-    // left, right, top, bottom: what the window manager's frame adds around the client.
-    const auto extents = ReadLongs(window, AtomOf(kNetFrameExtents), XA_CARDINAL);
-    if (extents.size() >= 4) {
-        rect.left -= static_cast<int>(extents[0]);
-        rect.right += static_cast<int>(extents[1]);
-        rect.top -= static_cast<int>(extents[2]);
-        rect.bottom += static_cast<int>(extents[3]);
-    }
-    // A window that draws its own decorations (GTK, Chromium) keeps an invisible shadow inside its
-    // client area: to the user the window ends where the shadow begins. An extent that would leave
-    // nothing of the window is not believed.
-    const auto shadow = ReadLongs(window, AtomOf(kGtkFrameExtents), XA_CARDINAL);
-    if (shadow.size() >= 4 && shadow[0] < width && shadow[1] < width - shadow[0] && shadow[2] < height &&
-        shadow[3] < height - shadow[2]) {
-        rect.left += static_cast<int>(shadow[0]);
-        rect.right -= static_cast<int>(shadow[1]);
-        rect.top += static_cast<int>(shadow[2]);
-        rect.bottom -= static_cast<int>(shadow[3]);
-    }
-    return true;
+    return state.hasRect;
 }
 
 bool X11Platform::IsWindow(WindowHandle w) {
@@ -347,26 +455,27 @@ bool X11Platform::IsWindow(WindowHandle w) {
 
 bool X11Platform::IsWindowVisible(WindowHandle w) {
     Window window = 0;
-    if (!FromHandle(w, window)) {
-        return false;
-    }
-    X11ErrorTrap trap(m_display);
-    XWindowAttributes attributes{};
-    return XGetWindowAttributes(m_display, window, &attributes) && attributes.map_state == IsViewable;
+    return FromHandle(w, window) && AskWindow(window, kAskVisible).visible;
 }
 
 bool X11Platform::IsMinimized(WindowHandle w) {
     Window window = 0;
+    return FromHandle(w, window) && AskWindow(window, kAskMinimized).minimized;
+}
+
+Platform::WindowState X11Platform::ReadWindowState(WindowHandle w) {
+    Window window = 0;
     if (!FromHandle(w, window)) {
-        return false;
+        return {};
     }
-    X11ErrorTrap trap(m_display);
-    const auto states = ReadLongs(window, AtomOf(kNetWmState), XA_ATOM);
-    if (std::find(states.begin(), states.end(), AtomOf(kNetWmStateHidden)) != states.end()) {
-        return true;
+    WindowState state = AskWindow(window, kAskVisible | kAskMinimized | kAskRect);
+    // As the one-by-one answers: nothing more about a window that is not shown.
+    if (!state.visible || state.minimized) {
+        state.minimized = state.visible && state.minimized;
+        state.hasRect = false;
+        state.rect = {};
     }
-    const auto wmState = ReadLongs(window, AtomOf(kWmState), AtomOf(kWmState));
-    return !wmState.empty() && wmState[0] == kIconicState;
+    return state;
 }
 
 WindowHandle X11Platform::Parent(WindowHandle w) {

@@ -31,6 +31,7 @@ public:
     bool IsWindow(WindowHandle w) override;
     bool IsWindowVisible(WindowHandle w) override;
     bool IsMinimized(WindowHandle w) override;
+    WindowState ReadWindowState(WindowHandle w) override;
     WindowHandle Parent(WindowHandle w) override;
     WindowHandle DesktopWindow() override;
     WindowHandle WindowFromPoint(Point screen) override;
@@ -95,7 +96,11 @@ private:
         kAtomCount
     };
 
+    // What AskWindow asks about a window, combined.
+    enum Ask : unsigned { kAskVisible = 1, kAskMinimized = 2, kAskRect = 4 };
+
     explicit X11Platform(_XDisplay* display);
+    WindowState AskWindow(unsigned long window, unsigned asks);
     unsigned long Root() const;
     unsigned long AtomOf(AtomIndex i) const { return m_atoms[i]; }
     std::vector<unsigned long> ReadLongs(unsigned long window, unsigned long property, unsigned long type);
@@ -107,6 +112,8 @@ private:
     bool SendMouse(const MouseInput& input);
     bool SendKey(const KeyboardInput& input);
     unsigned long ServerTime();
+    // Drops the cached client list when the root's events say it changed.
+    void TakeRootPropertyChanges();
     bool ButtonDown(int physicalButton);
 
     _XDisplay* m_display;
@@ -118,6 +125,10 @@ private:
     std::set<WindowHandle> m_ownWindows;
     // The running window manager's check window, watched for its destruction; 0 when none is known.
     unsigned long m_wmCheck = 0;
+    // The window manager's client list as last read (bottom first), kept until the root says it
+    // changed; read under the manager whose check window is m_clientListManager.
+    std::optional<std::vector<unsigned long>> m_clientList;
+    unsigned long m_clientListManager = 0;
     // Classes of the windows the last FindWindow saw listed.
     std::map<WindowHandle, std::string> m_classCache;
 };
