@@ -45,7 +45,7 @@ void BoardDisplayState::ChooseHintPoints(std::span<const std::int32_t> actions) 
     m_previousHintPoints = m_hintPoints;
 }
 
-BoardDisplayState::PaintPlan BoardDisplayState::PlanPaint() {
+BoardDisplayState::PaintPlan BoardDisplayState::NextPlan() const {
     PaintPlan plan;
     if (m_snapshotText.empty()) {
         return plan;
@@ -58,15 +58,21 @@ BoardDisplayState::PaintPlan BoardDisplayState::PlanPaint() {
         }
     }
     plan.picture = plan.marker >= 0 ? Picture::Marker : Picture::Board;
-
-    for (Point& point : m_hintPoints) {
-        if (point.x < 0 || point.y < 0) {
-            continue;
-        }
-        if (!m_bBlinkPhase || !m_bAlwaysHint) {
+    for (const Point& point : m_hintPoints) {
+        if (point.x >= 0 && point.y >= 0 && (!m_bBlinkPhase || !m_bAlwaysHint)) {
             plan.marks.push_back({point.x - kHintMarkHalf, point.y - kHintMarkHalf});
         }
-        if (m_nPaintCount > 5 || !m_bAlwaysHint) {
+    }
+    return plan;
+}
+
+BoardDisplayState::PaintPlan BoardDisplayState::PlanPaint() {
+    PaintPlan plan = NextPlan();
+    if (m_snapshotText.empty()) {
+        return plan;
+    }
+    for (Point& point : m_hintPoints) {
+        if (point.x >= 0 && point.y >= 0 && (m_nPaintCount > 5 || !m_bAlwaysHint)) {
             point = kNoHint;
         }
     }

@@ -52,6 +52,8 @@ public:
     // What the next paint draws; it moves the blinking on. An empty snapshot text paints the
     // background only and changes nothing.
     PaintPlan PlanPaint();
+    // What the next paint will draw, without moving anything on.
+    PaintPlan NextPlan() const;
 
     Point HintAt(int index) const;
     bool BlinkPhase() const { return m_bBlinkPhase; }

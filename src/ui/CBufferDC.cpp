@@ -2,14 +2,17 @@
 
 #include <QWidget>
 
-CBufferDC::CBufferDC(QWidget* widget)
-    : m_widget(widget), m_buffer(widget->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32) {
+CBufferDC::CBufferDC(QWidget* widget, QRect area)
+    : m_widget(widget),
+      m_area(area.isNull() ? widget->rect() : area),
+      m_buffer(m_area.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32) {
     m_buffer.fill(Qt::black);
     m_painter.begin(&m_buffer);
+    m_painter.translate(-m_area.topLeft());
 }
 
 CBufferDC::~CBufferDC() {
     m_painter.end();
     QPainter window(m_widget);
-    window.drawImage(0, 0, m_buffer);
+    window.drawImage(m_area.topLeft(), m_buffer);
 }

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -37,11 +38,19 @@ public:
 
     QPoint HintPoint(int index) const;
     static QPoint PictureAnchor(int index);
+    // What the next paint draws differently from the last one: the hint marks' places, or the
+    // whole display when the picture changes.
+    QRegion ChangingRegion() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void RequestPaint();
+
+    // What the last paint drew, and whether a picture has changed since it was last drawn whole.
+    PaintPlan m_painted;
+    bool m_pictureChanged = true;
     QImage m_background;
     CTransBmp m_hintMark;
     CTransBmp m_boardPicture;

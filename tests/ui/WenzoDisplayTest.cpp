@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRegion>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "ui/ResourceImage.h"
@@ -141,6 +144,79 @@ TEST_F(Display, FirstVisibleMarkerPictureWinsOverTheBoard) {
         EXPECT_EQ(image.pixel(p0), c.at0);
         EXPECT_EQ(image.pixel(p3), c.at3);
         EXPECT_EQ(image.pixel(pThumb), c.thumb);
+    }
+}
+
+// Where two pictures of one size differ, as "x,y wxh".
+std::string Differing(const QImage& a, const QImage& b) {
+    QRect box;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return std::to_string(box.x()) + "," + std::to_string(box.y()) + " " + std::to_string(box.width()) + "x" +
+           std::to_string(box.height());
+}
+
+// Each monitoring cycle repaints only what ChangingRegion names; painted that way, the display
+// must show what a whole repaint shows, step after step (a twin display, fed the same, is
+// repainted whole). A blink repaints no more than the mark.
+TEST_F(Display, RepaintingOnlyTheChangingRegionShowsWhatAWholeRepaintShows) {
+    WenzoDisplay whole;
+    whole.resize(display.size());
+    whole.SetPlayfieldRect(kL, kT, kR, kB);
+    const QRgb magenta = qRgb(230, 0, 230);
+    const QRgb green = qRgb(0, 200, 0);
+    QImage shown = Paint();
+    QImage reference(whole.size(), QImage::Format_RGB32);
+    whole.render(&reference);
+    ASSERT_EQ(shown, reference);
+    struct Step {
+        const char* name;
+        std::function<void(WenzoDisplay&)> change;
+        bool onlyMarks;
+    };
+    const std::vector<std::int32_t> aim{kL + 160, kT + 200};
+    const std::vector<std::int32_t> otherAim{kL + 40, kT + 300};
+    const std::vector<Step> steps = {
+        {"board in play", [](WenzoDisplay& d) { d.SetBoard("......X."); }, false},
+        {"board picture", [&](WenzoDisplay& d) { d.SetBoardPicture(Solid(320, 395, magenta)); }, false},
+        {"always hint on", [](WenzoDisplay& d) { d.SetAlwaysHint(true); }, true},
+        {"hint", [&](WenzoDisplay& d) { d.SetHint(aim); }, true},
+        {"blink off", [&](WenzoDisplay& d) { d.SetHint(aim); }, true},
+        {"blink on", [&](WenzoDisplay& d) { d.SetHint(aim); }, true},
+        {"hint moves", [&](WenzoDisplay& d) { d.SetHint(otherAim); }, true},
+        {"unchanged board", [](WenzoDisplay& d) { d.SetBoard("......X."); }, true},
+        {"marker picture", [&](WenzoDisplay& d) { d.SetMarkerPicture(3, Solid(10, 10, green)); }, false},
+        {"marker shows", [](WenzoDisplay& d) { d.SetBoard("...X...."); }, false},
+        {"hint cleared", [](WenzoDisplay& d) { d.SetHint(std::vector<std::int32_t>{}); }, true},
+        {"nothing changes", [](WenzoDisplay& d) { d.SetBoard("...X...."); }, true},
+        {"always hint off", [](WenzoDisplay& d) { d.SetAlwaysHint(false); }, true},
+        {"single hint", [](WenzoDisplay& d) { d.SetHint(std::vector<std::int32_t>{3}); }, true},
+        {"single hint gone", [](WenzoDisplay& d) { d.SetBoard("...X...."); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(display);
+        step.change(whole);
+        const QRegion region = display.ChangingRegion();
+        if (step.onlyMarks) {
+            int area = 0;
+            for (const QRect& r : region) {
+                area += r.width() * r.height();
+            }
+            EXPECT_LE(area, 2 * 40 * 40);
+        }
+        // render() puts the region's top-left corner at the offset given.
+        const QRegion painted = region.isEmpty() ? QRegion(0, 0, 1, 1) : region;
+        display.render(&shown, painted.boundingRect().topLeft(), painted);
+        whole.render(&reference);
+        EXPECT_TRUE(shown == reference) << "differs in " << Differing(shown, reference);
+        EXPECT_EQ(display.PaintCount(), whole.PaintCount());
+        EXPECT_EQ(display.BlinkPhase(), whole.BlinkPhase());
     }
 }
 
