@@ -113,4 +113,7 @@ wenzo_press_autoplay() { xdotool mousemove --window "$wenzo_window" 167 276 clic
 wenzo_status() { sed -n 's/^wenzo: status: //p' "$wenzo_log" | tail -n1; }
 # CPU time (user + system, all threads, in clock ticks) and resident set (KiB) of Wenzo.
 wenzo_cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$wenzo_pid/stat"; }
+# The same in nanoseconds, from the scheduler's count of each thread's time on a CPU (threads that
+# ended are not counted).
+wenzo_cpu_ns() { cat /proc/"$wenzo_pid"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%d\n", t }'; }
 wenzo_rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$wenzo_pid/status"; }

@@ -71,15 +71,20 @@ clk=$(getconf CLK_TCK)
 # measure WHAT: CPU share over $seconds s after 10 s to settle.
 measure() {
   sleep 10
-  local t0 c0 t1 c1
+  local t0 c0 n0 t1 c1 n1
   t0=$(date +%s.%N)
   c0=$(wenzo_cpu_ticks)
+  n0=$(wenzo_cpu_ns)
   sleep "$seconds"
   c1=$(wenzo_cpu_ticks)
+  n1=$(wenzo_cpu_ns)
   t1=$(date +%s.%N)
-  awk -v what="$1" -v c="$((c1 - c0))" -v hz="$clk" -v t0="$t0" -v t1="$t1" 'BEGIN {
+  # The clock ticks are what top shows; the scheduler's nanoseconds resolve a share of 0.2 %.
+  awk -v what="$1" -v c="$((c1 - c0))" -v n="$((n1 - n0))" -v hz="$clk" -v t0="$t0" -v t1="$t1" \
+    -v load="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN {
     cpu = c / hz; wall = t1 - t0
-    printf "%-11s %.3f %% of a core (%.2f s CPU in %.1f s)\n", what ":", 100 * cpu / wall, cpu, wall }' |
+    printf "%-11s %.3f %% of a core (%.2f s CPU in %.1f s); scheduler: %.3f %%; load %s\n", what ":",
+      100 * cpu / wall, cpu, wall, 100 * n / 1e9 / wall, load }' |
     tee -a "$out/result.txt"
 }
 
