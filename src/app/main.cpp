@@ -104,6 +104,12 @@ int main(int argc, char** argv) {
         if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) {
             qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
         }
+        // On X11 the window repaints a few small areas twice a second (the blinking hint mark): sent
+        // over the socket they cost less than through a shared-memory image, whose reuse waits for
+        // a round trip to the X server on every paint.
+        if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
+            qputenv("QT_XCB_NO_MITSHM", "1");
+        }
         QApplication app(qtArgc, argv);
         QApplication::setApplicationName(QStringLiteral("Wenzo"));
         // Declared before the companion so that it goes after it: the server is stopped last.

@@ -126,17 +126,20 @@ public:
     virtual bool IsWindow(WindowHandle w) = 0;
     virtual bool IsWindowVisible(WindowHandle w) = 0;
     virtual bool IsMinimized(WindowHandle w) = 0;
-    // What a caller following one window asks about it each time. rect is read only for a visible
-    // window that is not minimised (hasRect false when that fails: the window has gone).
+    // What a caller following one window asks each time: whether the primary button is held (see
+    // PrimaryButtonDown), and about the window. rect is read only for a visible window that is not
+    // minimised (hasRect false when that fails: the window has gone).
     struct WindowState {
+        bool primaryButtonDown = false;
         bool visible = false;
         bool minimized = false;
         bool hasRect = false;
         Rect rect;
     };
-    // The three answers at once; a platform that can asks for them in one exchange.
+    // The answers at once; a platform that can asks for them in one exchange.
     virtual WindowState ReadWindowState(WindowHandle w) {
         WindowState state;
+        state.primaryButtonDown = PrimaryButtonDown();
         state.visible = IsWindowVisible(w);
         state.minimized = state.visible && IsMinimized(w);
         state.hasRect = state.visible && !state.minimized && WindowRect(w, state.rect);

@@ -227,21 +227,28 @@ void GameScreen::ResetProcessState() {
 }
 
 bool GameScreen::FindGameWindow() {
+    m_lockedState.reset();
+    return FindGameWindowAsRead();
+}
+
+bool GameScreen::FindGameWindowAsRead() {
     Platform& platform = CurrentPlatform();
     GameAreaSearchState& s = GameAreaSearch;
     const WindowHandle desktop = platform.DesktopWindow();
     m_hGame = 0;
-    m_lockedState.reset();
     const WindowHandle locked = s.lockedGameWindow;
-    // A visible window exists: no separate existence check. Its rectangle comes with the answer.
+    // A visible window exists: no separate existence check. Its rectangle comes with the answer
+    // (already read by LocateGameArea when it calls).
     if (locked != 0 && locked != desktop) {
-        const Platform::WindowState state = platform.ReadWindowState(locked);
-        if (state.visible && !state.minimized) {
+        if (!m_lockedState) {
+            m_lockedState = platform.ReadWindowState(locked);
+        }
+        if (m_lockedState->visible && !m_lockedState->minimized) {
             m_hGame = locked;
-            m_lockedState = state;
             return true;
         }
     }
+    m_lockedState.reset();
     std::vector<WindowHandle> candidates;
     EnumCandidateWindows(candidates);
     const bool anchorSet = m_nAnchorX != 0 || m_nAnchorY != 0;
@@ -273,12 +280,23 @@ void GameScreen::ClearAnchor() {
 }
 
 bool GameScreen::LocateGameArea() {
-    if (IsPrimaryButtonDown()) {
-        return AreaLocked;
-    }
     Platform& platform = CurrentPlatform();
     GameAreaSearchState& s = GameAreaSearch;
-    if (!FindGameWindow()) {
+    // The locked window is followed with one question, which also says whether the button is held.
+    m_lockedState.reset();
+    const WindowHandle locked = s.lockedGameWindow;
+    bool buttonDown = false;
+    if (locked != 0 && locked != platform.DesktopWindow()) {
+        m_lockedState = platform.ReadWindowState(locked);
+        buttonDown = m_lockedState->primaryButtonDown;
+    } else {
+        buttonDown = IsPrimaryButtonDown();
+    }
+    if (buttonDown) {
+        m_lockedState.reset();
+        return AreaLocked;
+    }
+    if (!FindGameWindowAsRead()) {
         ClearAnchor();
         return false;
     }

@@ -123,12 +123,14 @@ public:
     static void ResetProcessState();
 
 private:
+    // FindGameWindow with what m_lockedState holds, when it holds something.
+    bool FindGameWindowAsRead();
     bool FindMarker(int region, int firstId, int secondId, int tolerance, Point& found);
     void ClearAnchor();
 
     WindowHandle m_hGame = 0;
-    // The locked window's rectangle as read with its visibility by the last FindGameWindow, for
-    // the LocateGameArea that called it; unset when that search read none.
+    // What LocateGameArea read about the locked window, for the FindGameWindow and the rectangle
+    // that follow at once; unset when nothing was read.
     std::optional<Platform::WindowState> m_lockedState;
     int32_t m_nAnchorX = 0;
     int32_t m_nAnchorY = 0;

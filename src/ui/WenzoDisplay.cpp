@@ -90,7 +90,7 @@ void WenzoDisplay::paintEvent(QPaintEvent* event) {
     // At a fractional scale the buffer is scaled onto the screen from its own origin: only the whole
     // one lands on the same device pixels as before.
     const qreal scale = devicePixelRatioF();
-    CBufferDC dc(this, scale == std::floor(scale) ? event->rect() : rect());
+    CBufferDC dc(this, m_paintBuffer, scale == std::floor(scale) ? event->rect() : rect());
     QPainter& painter = dc.Painter();
     painter.drawImage(QPoint(0, 0), m_background, QRect(ToQPoint(kSkinOrigin), size()));
     const PaintPlan plan = PlanPaint();

@@ -51,6 +51,7 @@ private:
     // What the last paint drew, and whether a picture has changed since it was last drawn whole.
     PaintPlan m_painted;
     bool m_pictureChanged = true;
+    QImage m_paintBuffer;
     QImage m_background;
     CTransBmp m_hintMark;
     CTransBmp m_boardPicture;

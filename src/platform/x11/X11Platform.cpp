@@ -343,10 +343,12 @@ Platform::WindowState X11Platform::AskWindow(unsigned long window, unsigned asks
     const bool visible = (asks & kAskVisible) != 0;
     const bool minimized = (asks & kAskMinimized) != 0;
     const bool rect = (asks & kAskRect) != 0;
+    const bool button = (asks & kAskButton) != 0;
     const auto property = [&](AtomIndex name, unsigned long type) {
         return xcb_get_property(c, 0, w, static_cast<xcb_atom_t>(AtomOf(name)), static_cast<xcb_atom_t>(type), 0,
                                 static_cast<uint32_t>(X11Property::kMaxLength));
     };
+    xcb_query_pointer_cookie_t pointerAsked{};
     xcb_get_window_attributes_cookie_t attributesAsked{};
     xcb_get_geometry_cookie_t geometryAsked{};
     xcb_get_property_cookie_t netStateAsked{};
@@ -354,6 +356,9 @@ Platform::WindowState X11Platform::AskWindow(unsigned long window, unsigned asks
     xcb_translate_coordinates_cookie_t originAsked{};
     xcb_get_property_cookie_t frameAsked{};
     xcb_get_property_cookie_t shadowAsked{};
+    if (button) {
+        pointerAsked = xcb_query_pointer(c, static_cast<xcb_window_t>(Root()));
+    }
     if (visible) {
         attributesAsked = xcb_get_window_attributes(c, w);
     }
@@ -369,6 +374,7 @@ Platform::WindowState X11Platform::AskWindow(unsigned long window, unsigned asks
         frameAsked = property(kNetFrameExtents, XA_CARDINAL);
         shadowAsked = property(kGtkFrameExtents, XA_CARDINAL);
     }
+    const auto pointer = XcbAnswer(button, xcb_query_pointer_reply, c, pointerAsked);
     const auto attributes = XcbAnswer(visible, xcb_get_window_attributes_reply, c, attributesAsked);
     const auto geometry = XcbAnswer(visible || rect, xcb_get_geometry_reply, c, geometryAsked);
     const auto netState = XcbAnswer(minimized, xcb_get_property_reply, c, netStateAsked);
@@ -378,6 +384,8 @@ Platform::WindowState X11Platform::AskWindow(unsigned long window, unsigned asks
     const auto shadow = XcbAnswer(rect, xcb_get_property_reply, c, shadowAsked);
 
     WindowState state;
+    // As PrimaryButtonDown: logical button 1 is the primary one, whichever way the mouse is mapped.
+    state.primaryButtonDown = pointer && pointer->same_screen && (pointer->mask & XCB_BUTTON_MASK_1) != 0;
     state.visible = attributes && geometry && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
     if (minimized) {
         const auto states = XcbLongs(netState.get(), XA_ATOM);
@@ -466,9 +474,11 @@ bool X11Platform::IsMinimized(WindowHandle w) {
 Platform::WindowState X11Platform::ReadWindowState(WindowHandle w) {
     Window window = 0;
     if (!FromHandle(w, window)) {
-        return {};
+        WindowState none;
+        none.primaryButtonDown = PrimaryButtonDown();
+        return none;
     }
-    WindowState state = AskWindow(window, kAskVisible | kAskMinimized | kAskRect);
+    WindowState state = AskWindow(window, kAskButton | kAskVisible | kAskMinimized | kAskRect);
     // As the one-by-one answers: nothing more about a window that is not shown.
     if (!state.visible || state.minimized) {
         state.minimized = state.visible && state.minimized;

@@ -97,7 +97,7 @@ private:
     };
 
     // What AskWindow asks about a window, combined.
-    enum Ask : unsigned { kAskVisible = 1, kAskMinimized = 2, kAskRect = 4 };
+    enum Ask : unsigned { kAskVisible = 1, kAskMinimized = 2, kAskRect = 4, kAskButton = 8 };
 
     explicit X11Platform(_XDisplay* display);
     WindowState AskWindow(unsigned long window, unsigned asks);
