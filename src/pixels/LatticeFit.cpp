@@ -40,6 +40,16 @@ void Subtract(IntervalSet& set, IntervalSet& scratch, double start, double lengt
     if (end > 1.0) cut(0.0, end - 1.0);
 }
 
+// Repeated positions of a line, and one line showing them.
+struct Pattern {
+    double slope;
+    double offset;
+    std::vector<int> repeats;
+};
+
+// Distinct patterns beyond which a picture is taken as too flat to fit.
+constexpr std::size_t kMostPatterns = 64;
+
 // The lines of one axis. A line source = floor(a x + b) repeats position x (x and x + 1 show one
 // source pixel) where frac(a x + b) < 1 - a. Which positions it repeats changes only where a x + b
 // crosses a whole number for some x; for a fixed slope those offsets cut the circle into pieces of
@@ -86,11 +96,12 @@ public:
                 Patterns((fractions[i] + fractions[i + 1]) / 2.0);
             }
         }
-        if (m_ambiguous) return LatticeFit::Outcome::Ambiguous;
-        if (!m_found) return LatticeFit::Outcome::NoLine;
-        axis.slope = m_slope;
-        axis.offset = m_offset;
-        axis.repeats = m_signature;
+        if (m_patterns.empty() && !m_ambiguous) return LatticeFit::Outcome::NoLine;
+        const Pattern* finest = m_ambiguous ? nullptr : Finest();
+        if (finest == nullptr) return LatticeFit::Outcome::Ambiguous;
+        axis.slope = finest->slope;
+        axis.offset = finest->offset;
+        axis.repeats = finest->repeats;
         return LatticeFit::Outcome::Fitted;
     }
 
@@ -113,14 +124,45 @@ private:
         for (int x = m_from; x < m_to; ++x) {
             if (std::floor(a * (x + 1) + b) == std::floor(a * x + b)) m_probe.push_back(x);
         }
-        if (!m_found) {
-            m_found = true;
-            m_signature = m_probe;
-            m_slope = a;
-            m_offset = b;
-        } else if (m_probe != m_signature) {
-            m_ambiguous = true;
+        for (const Pattern& p : m_patterns) {
+            if (p.repeats == m_probe) return;
         }
+        if (m_patterns.size() >= kMostPatterns) {
+            m_ambiguous = true;
+            return;
+        }
+        m_patterns.push_back({a, b, m_probe});
+    }
+
+    // The pattern that repeats every position in the block any other repeats there: a coarser
+    // lattice whose repeats fall on the finer one's fits as well (every third row of 20/19 is one of
+    // 60/59) but leaves the finer one's repeats unexplained. Lines with the finest pattern in the
+    // block must agree on the margin too. None when patterns part ways.
+    const Pattern* Finest() const {
+        const auto inBlock = [this](const Pattern& p) {
+            std::vector<int> inside;
+            for (const int x : p.repeats) {
+                if (x >= 0 && x < m_length - 1) inside.push_back(x);
+            }
+            return inside;
+        };
+        const Pattern* finest = nullptr;
+        std::vector<int> most;
+        for (const Pattern& p : m_patterns) {
+            std::vector<int> inside = inBlock(p);
+            if (finest == nullptr || inside.size() > most.size()) {
+                finest = &p;
+                most = std::move(inside);
+            }
+        }
+        for (const Pattern& p : m_patterns) {
+            const std::vector<int> inside = inBlock(p);
+            if (!std::includes(most.begin(), most.end(), inside.begin(), inside.end()) ||
+                (inside == most && p.repeats != finest->repeats)) {
+                return nullptr;
+            }
+        }
+        return finest;
     }
 
     void Patterns(double a) {
@@ -150,10 +192,7 @@ private:
     IntervalSet m_scratch;
     std::vector<double> m_cuts;
     std::vector<int> m_probe;
-    std::vector<int> m_signature;
-    double m_slope = 1.0;
-    double m_offset = 0.0;
-    bool m_found = false;
+    std::vector<Pattern> m_patterns;
     bool m_ambiguous = false;
 };
 

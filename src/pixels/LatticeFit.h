@@ -9,14 +9,15 @@
 // step cancels): for each axis, the line source = floor(slope * (x - origin) + offset) that says
 // which device columns (rows) repeat their neighbour. Found from the picture alone: a column may
 // repeat its neighbour only where the two are identical over the whole block, so every line whose
-// repeats all fall on identical pairs fits. The fit is refused when fitting lines disagree on a
-// repeat anywhere in the block or the margin around it (flat parts hide repeats), and when no line
-// fits (a block reaching past the enlarged picture).
+// repeats all fall on identical pairs fits. Of those, the one whose repeats include every other's
+// is taken (a coarser lattice whose repeats fall on the true one's fits too). The fit is refused
+// when fitting lines part ways on a repeat anywhere in the block or the margin around it (flat
+// parts hide repeats), and when no line fits (a block reaching past the enlarged picture).
 class LatticeFit {
 public:
     enum class Outcome {
         None,       // not fitted yet
-        Fitted,     // every fitting line repeats the same columns and rows
+        Fitted,     // one fitting line repeats every column and row any other repeats
         Ambiguous,  // fitting lines disagree
         NoLine,     // no line fits (or the block is unusable)
     };

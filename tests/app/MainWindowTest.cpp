@@ -537,6 +537,7 @@ TEST_F(MainWindow, EveryStatusTextFitsTheStatusLine) {
         PlayControl::kWaitingNothingText,
         PlayControl::kWaitingNoAnswerText,
         PlayControl::ZoomingText(200),
+        PlayControl::FittingText(150),
         PlayControl::NoZoomFitsText(150),
         PlayControl::ZoomNeededText(175, 57),
         PlayControl::ZoomNeededText(350, 29),

@@ -1,12 +1,12 @@
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <vector>
 
 #include "PracticeGame.h"
 #include "PracticeLayout.h"
 #include "PracticeRenderer.h"
 #include "pixels/LatticeFit.h"
+#include "screen/LatticeView.h"
 
 namespace {
 
@@ -37,26 +37,14 @@ Bitmap EnlargedGame() {
 // The canvas less two pixels all round.
 constexpr Rect kBlock{435, 197, 1484, 1193};
 
-// As the game screen asks: the exact scales of the device pixels of 56 to 59 app units, for each
-// rounding of the frame's size.
-std::vector<LatticeFit::ScaleRange> Candidates(int frameSize) {
-    std::vector<LatticeFit::ScaleRange> scales;
-    for (int appUnits = 56; appUnits <= 59; ++appUnits) {
-        const double device = frameSize * 60.0 / appUnits;
-        for (const double size : {std::floor(device), std::ceil(device)}) {
-            scales.push_back({size / frameSize, size / frameSize});
-        }
-    }
-    return scales;
-}
-
+// As the game screen asks: the exact scales of device pixels of 57 to 59 app units.
 void BM_LatticeFitExactScales(benchmark::State& state) {
     const Bitmap screen = EnlargedGame();
-    const auto across = Candidates(practice::kFrameWidth);
-    const auto down = Candidates(practice::kFrameHeight);
+    const auto across = LatticeView::Candidates(practice::kFrameWidth);
+    const auto down = LatticeView::Candidates(practice::kFrameHeight);
     LatticeFit fit;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(fit.Fit(screen, kBlock, across, down, 3));
+        benchmark::DoNotOptimize(fit.Fit(screen, kBlock, across, down));
     }
     state.counters["fitted"] = fit.Fitted() ? 1 : 0;
 }
@@ -77,7 +65,7 @@ BENCHMARK(BM_LatticeFitRange)->Unit(benchmark::kMillisecond);
 void BM_LatticeResample(benchmark::State& state) {
     const Bitmap screen = EnlargedGame();
     LatticeFit fit;
-    fit.Fit(screen, kBlock, Candidates(practice::kFrameWidth), Candidates(practice::kFrameHeight), 3);
+    fit.Fit(screen, kBlock, LatticeView::Candidates(practice::kFrameWidth), LatticeView::Candidates(practice::kFrameHeight));
     for (auto _ : state) {
         benchmark::DoNotOptimize(fit.Resample(screen, fit.SourceColumn(0), fit.SourceRow(0), 1823, 1140));
     }

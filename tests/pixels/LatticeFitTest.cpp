@@ -161,6 +161,21 @@ TEST(LatticeFit, ScalesThatRepeatDifferentColumnsAreAmbiguous) {
               LatticeFit::Outcome::Ambiguous);
 }
 
+TEST(LatticeFit, ACoarserLatticeOnTheTrueOnesRepeatsGivesWayToIt) {
+    // Every third repeat of 60/57 (each 20th row) is a repeat of 60/59 (each 60th): that lattice
+    // fits too, in three phases, but explains only a third of the rows repeated.
+    const Bitmap page = TexturedPage(300, 220, 13);
+    const AppUnitAxis axis{57, 0};
+    const Bitmap screen = Enlarge(page, axis, axis);
+    const Rect block{2, 2, axis.DeviceSize(300) - 2, axis.DeviceSize(220) - 2};
+    const std::vector<LatticeFit::ScaleRange> both{{60.0 / 59, 60.0 / 59}, {60.0 / 57, 60.0 / 57}};
+    LatticeFit fit;
+    ASSERT_EQ(fit.Fit(screen, block, both, both), LatticeFit::Outcome::Fitted);
+    EXPECT_DOUBLE_EQ(fit.Across().slope, 57.0 / 60);
+    EXPECT_DOUBLE_EQ(fit.Down().slope, 57.0 / 60);
+    EXPECT_EQ(fit.Fit(screen, block, Exactly(60.0 / 59), Exactly(60.0 / 59)), LatticeFit::Outcome::Ambiguous);
+}
+
 TEST(LatticeFit, FlatStretchesPinTheRepeatsOnlyAtAnExactScale) {
     // A flat band down the page's right edge: the repeats in it follow from the rest of the page only
     // when the scale is known exactly; nor are repeats known past the block.
