@@ -70,10 +70,14 @@ void CBaseTemplateDlg::SetMenuBar(QMenuBar* bar) {
         delete m_menuBar;
     }
     const int oldTop = ClientTop();
+    if (bar) {
+        bar->setParent(this);
+        // The window is never wider than the skin, whatever the screen's density.
+        FitMenuTitles(bar, std::min(width(), Skin().width()));
+    }
     const int top = bar ? bar->sizeHint().height() : 0;
     m_menuBar = bar;
     if (bar) {
-        bar->setParent(this);
         bar->setGeometry(0, 0, width(), top);
         bar->show();
     }
