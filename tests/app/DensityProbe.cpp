@@ -17,26 +17,26 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOption>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/CBaseTemplateApp.h"
 #include "app/CBaseTemplateDlg.h"
 #include "platform/Platform.h"
 #include "settings/CConfig.h"
 #include "shell/MessageIds.h"
-#include "support/BugReportWindow.h"
 #include "ticker/TickerDownload.h"
 
 namespace {
@@ -97,7 +97,7 @@ void Save(QWidget* window, const std::string& folder, const QString& name, const
 }
 
 // Every menu title on the bar itself, none behind the extension; the menus they open in the
-// desktop's own font, wide enough for their items (the last one opened is saved as NAME-menu-DPI.png).
+// desktop's own font, wide enough for their items (each saved as menu-TITLE-DPI.png).
 void CheckMenuBar(QWidget* window, const std::string& folder, const QString& dpi) {
     auto* bar = window->findChild<QMenuBar*>();
     if (!bar) {
@@ -302,7 +302,13 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     const QString dpi = QString::fromLatin1(argv[2]);
-    CConfig::SetConfigPath((std::filesystem::path(folder) / ("probe-" + dpi.toStdString() + ".ini")).string());
+    // A settings file of its own each run, so that no run starts from what the last one left.
+    QTemporaryDir settings;
+    if (!settings.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 2;
+    }
+    CConfig::SetConfigPath(settings.filePath(QStringLiteral("Zolvane.ini")).toStdString());
     SetTickerUrl("http://127.0.0.1:1/tickertext/ticker.txt");
     std::unique_ptr<Platform> platform = CreatePlatform("x11");
     if (!platform) {
@@ -335,5 +341,6 @@ int main(int argc, char** argv) {
     SetCurrentPlatform(nullptr);
     std::printf("%d faults\n", g_faults);
     std::fflush(nullptr);
+    settings.remove();
     std::quick_exit(g_faults == 0 ? 0 : 1);
 }
