@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
@@ -71,9 +72,10 @@ void CBaseTemplateDlg::SetMenuBar(QMenuBar* bar) {
     }
     const int oldTop = ClientTop();
     if (bar) {
-        bar->setParent(this);
+        if (bar->parentWidget() != this) bar->setParent(this);
         // The window is never wider than the skin, whatever the screen's density.
-        FitMenuTitles(bar, std::min(width(), Skin().width()));
+        m_menuFitWidth = std::min(width(), Skin().width());
+        FitMenuTitles(bar, m_menuFitWidth);
     }
     const int top = bar ? bar->sizeHint().height() : 0;
     m_menuBar = bar;
@@ -95,6 +97,13 @@ void CBaseTemplateDlg::resizeEvent(QResizeEvent* event) {
     CSkinDialog::resizeEvent(event);
     if (m_menuBar) {
         m_menuBar->resize(width(), m_menuBar->height());
+        // A window manager's wide frame may leave the window narrower than the skin: the titles are
+        // fitted again, and the skin moves with the bar's height, once this resize is over.
+        if (std::min(width(), Skin().width()) != m_menuFitWidth) {
+            QTimer::singleShot(0, this, [this] {
+                if (m_menuBar && std::min(width(), Skin().width()) != m_menuFitWidth) SetMenuBar(m_menuBar);
+            });
+        }
     }
 }
 
