@@ -41,7 +41,9 @@ desktop_check() {
   [[ -n "$chromium" ]] || { echo "$(basename "$0"): Chromium is missing (package chromium)" >&2; exit 1; }
   wenzo="$build/src/app/wenzo"
   practice="$build/practice/web/wenzo-practice"
-  [[ -x "$wenzo" ]] || { echo "$(basename "$0"): wenzo is not built in $build" >&2; exit 1; }
+  # The demo runs the game alone when Wenzo is not built.
+  [[ -x "$wenzo" || -n "${desktop_wenzo_optional:-}" ]] || {
+    echo "$(basename "$0"): wenzo is not built in $build" >&2; exit 1; }
   [[ -x "$practice" && -f "$build/practice/web/practice-site/vexlo.wasm" ]] || {
     echo "$(basename "$0"): the practice game is not built in $build (clang-14, WENZO_BUILD_WASM=ON)" >&2; exit 1; }
 }

@@ -15,6 +15,10 @@ using CommandHandler = std::function<void(int commandId)>;
 // Menu 129, the main window's menu bar: "Options", "Rooms", "Help".
 QMenuBar* BuildMainMenu(QWidget* parent, CommandHandler onCommand);
 void AddMainMenus(QMenuBar* bar, CommandHandler onCommand);
+// Makes the bar's titles all fit in width: the desktop's font where it fits, a smaller one where
+// the screen's density makes it too big (a title behind the bar's extension button is one nobody
+// finds). The menus the titles open keep the desktop's font.
+void FitMenuTitles(QMenuBar* bar, int width);
 
 // Menu 137's pop-up: "Restore", "Options", "Exit".
 QMenu* BuildTrayMenu(QWidget* parent, CommandHandler onCommand);

@@ -6,7 +6,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QUrl>
+#include <algorithm>
 
 #include "shell/Geometry.h"
 #include "support/SupportAddresses.h"
@@ -16,18 +19,20 @@
 
 namespace {
 
-QLabel* Static(QWidget* parent, const QString& text, const QRect& rect, Qt::Alignment align) {
+QLabel* Static(QWidget* parent, const QString& text, QRect rect, Qt::Alignment align) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(align);
+    // A line's letters grow with the screen's density a little faster than the dialog units' rows.
+    rect.setHeight(std::max(rect.height(), label->sizeHint().height()));
     label->setGeometry(rect);
     return label;
 }
 
-// The notices' font: 11 pixels high and light.
-QFont NoticeFont(const QFont& base) {
+// The notices' font: light, and 11 pixels high on a 96-dpi screen, in proportion on a denser one.
+QFont NoticeFont(const QFont& base, int dotsPerInch) {
     QFont font(base);
-    font.setPixelSize(AboutBoxLogic::kNoticeFontHeight);
+    font.setPixelSize(AboutBoxLogic::kNoticeFontHeight * std::max(dotsPerInch, 96) / 96);
     font.setWeight(QFont::ExtraLight);
     font.setItalic(false);
     font.setUnderline(false);
@@ -44,9 +49,13 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setFixedSize(du.Size(237, 140));
     setMouseTracking(true);
 
+    // The style's large icon size, which follows the screen's density.
+    QStyleOption option;
+    option.initFrom(this);
+    const int iconSize = style()->pixelMetric(QStyle::PM_LargeIconSize, &option, this);
     auto* icon = new QLabel(this);
-    icon->setPixmap(ResourceIcon(128).pixmap(32, 32));
-    icon->setGeometry(QRect(du.Rect(11, 17, 20, 20).topLeft(), QSize(32, 32)));
+    icon->setPixmap(ResourceIcon(128).pixmap(iconSize, iconSize));
+    icon->setGeometry(QRect(du.Rect(11, 17, 20, 20).topLeft(), QSize(iconSize, iconSize)));
 
     Static(this, QString::fromLatin1(kProgramName), du.Rect(40, 10, 119, 8), Qt::AlignLeft | Qt::AlignTop)
         ->setWordWrap(false);
@@ -74,7 +83,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
         m_controls.insert(area.id, placeholder);
     }
 
-    const QFont noticeFont = NoticeFont(font());
+    const QFont noticeFont = NoticeFont(font(), logicalDpiY());
     struct Notice {
         int id;
         QString text;
@@ -88,6 +97,12 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
         label->setWordWrap(true);
         label->setMargin(2);
         label->setFont(noticeFont);
+        // Rounding may still leave a line too many for the frame: a pixel smaller then.
+        for (QFont smaller = noticeFont; label->heightForWidth(label->width()) > label->height() &&
+                                         smaller.pixelSize() > AboutBoxLogic::kNoticeFontHeight;) {
+            smaller.setPixelSize(smaller.pixelSize() - 1);
+            label->setFont(smaller);
+        }
         m_controls.insert(notice.id, label);
     }
 }

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
@@ -70,10 +71,15 @@ void CBaseTemplateDlg::SetMenuBar(QMenuBar* bar) {
         delete m_menuBar;
     }
     const int oldTop = ClientTop();
+    if (bar) {
+        if (bar->parentWidget() != this) bar->setParent(this);
+        // The window is never wider than the skin, whatever the screen's density.
+        m_menuFitWidth = std::min(width(), Skin().width());
+        FitMenuTitles(bar, m_menuFitWidth);
+    }
     const int top = bar ? bar->sizeHint().height() : 0;
     m_menuBar = bar;
     if (bar) {
-        bar->setParent(this);
         bar->setGeometry(0, 0, width(), top);
         bar->show();
     }
@@ -91,6 +97,13 @@ void CBaseTemplateDlg::resizeEvent(QResizeEvent* event) {
     CSkinDialog::resizeEvent(event);
     if (m_menuBar) {
         m_menuBar->resize(width(), m_menuBar->height());
+        // A window manager's wide frame may leave the window narrower than the skin: the titles are
+        // fitted again, and the skin moves with the bar's height, once this resize is over.
+        if (std::min(width(), Skin().width()) != m_menuFitWidth) {
+            QTimer::singleShot(0, this, [this] {
+                if (m_menuBar && std::min(width(), Skin().width()) != m_menuFitWidth) SetMenuBar(m_menuBar);
+            });
+        }
     }
 }
 

@@ -130,6 +130,7 @@ private:
     QIcon m_hBrowseIcon;
     QWidget* m_tickerPlace = nullptr;
     QMenuBar* m_menuBar = nullptr;
+    int m_menuFitWidth = 0;  // the width the menu's titles were last fitted to
     TrayIcon* m_tray = nullptr;
     QPaintEvent* m_pPaintEvent = nullptr;
 };

@@ -179,12 +179,19 @@ std::string PlayControl::SearchingText() const {
     if (zoom.StepsFailed()) {
         return NoZoomFitsText(percent);
     }
+    if (zoom.CurrentState() == PageZoom::State::Resampling) {
+        return FittingText(percent);
+    }
     return ZoomNeededText(percent, zoom.NeededZoomPercent());
 }
 
 // Short: the status line shows about 22 characters.
 std::string PlayControl::ZoomingText(int percent) {
     return "Game " + std::to_string(percent) + " %: zooming";
+}
+
+std::string PlayControl::FittingText(int percent) {
+    return "Game " + std::to_string(percent) + " %: fitting";
 }
 
 std::string PlayControl::NoZoomFitsText(int percent) {

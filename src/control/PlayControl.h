@@ -85,9 +85,11 @@ public:
     static constexpr const char* kWaitingHeldText = "Waiting: mouse held";
     static constexpr const char* kWaitingNothingText = "Waiting: nothing to play";
     static constexpr const char* kWaitingNoAnswerText = "Waiting: no answer";
-    // The status line for a game drawn at percent of its size: being zoomed to 1:1; no zoom step
-    // brings it there; the page zoom it would take.
+    // The status line for a game drawn at percent of its size: being zoomed to 1:1; left at a step
+    // a little above 1:1 while the lattice to read it through is fitted; no zoom step brings it
+    // there; the page zoom it would take.
     static std::string ZoomingText(int percent);
+    static std::string FittingText(int percent);
     static std::string NoZoomFitsText(int percent);
     static std::string ZoomNeededText(int percent, int zoomPercent);
 

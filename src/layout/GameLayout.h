@@ -25,6 +25,9 @@ inline constexpr int kLeftWall = kPlayfield.dx1;
 inline constexpr int kRightWall = kPlayfield.dx2;
 inline constexpr int kBankLimit = kPlayfield.dy2;
 
+// The game's whole frame (1000 x 950 pixels).
+inline constexpr Box kFrame{-400, -470, 599, 479};
+
 // The piece waiting to be shot, and where the cursor rests after a shot.
 inline constexpr Offset kLauncher{-115, -19};
 inline constexpr Offset kPark{-383, -80};

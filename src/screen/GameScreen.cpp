@@ -259,7 +259,7 @@ bool GameScreen::FindGameWindowAsRead() {
         m_hGame = w;
         if (anchorSet && s.lockedGameWindow == 0) {
             // Confirm that the anchor is really seen in this window, not in one covering it.
-            const std::optional<Point> screen = WindowToScreen(w, {m_nAnchorX, m_nAnchorY});
+            const std::optional<Point> screen = WindowToScreen(w, ToWindow({m_nAnchorX, m_nAnchorY}));
             if (screen && TopLevelAncestor(platform.WindowFromPoint(*screen)) == w) {
                 s.lockedGameWindow = w;
             }
@@ -319,6 +319,11 @@ bool GameScreen::LocateGameArea() {
     if (rect.Width() != s.lastWindowRect.Width() || rect.Height() != s.lastWindowRect.Height()) {
         AreaLocked = false;
     }
+    if (m_view.Active() && rect != m_viewWindowRect) {
+        // Moved or resized: the page may lie on other device pixels now.
+        m_view.Drop();
+        AreaLocked = false;
+    }
     s.lastWindowRect = rect;
 
     const uint32_t now = platform.TickCount();
@@ -327,6 +332,7 @@ bool GameScreen::LocateGameArea() {
         ZoomResetPending = true;
         s.zoomWaitStart = now;
         m_pageZoom.Forget();
+        m_view.Drop();
     }
     if (ZoomResetPending && now - s.zoomWaitStart >= kZoomResetDelayMs) {
         ZoomResetPending = false;
@@ -340,9 +346,16 @@ bool GameScreen::LocateGameArea() {
     if (AreaLocked) {
         s.searchRegion = 7;
     }
-    const RegionRect area = SearchRectangle(s.searchRegion, rect.Width(), rect.Height(), s.markerPosition);
+    RegionRect area = SearchRectangle(s.searchRegion, rect.Width(), rect.Height(), s.markerPosition);
 
-    if (s.searchRegion == 7) {
+    if (m_view.Active()) {
+        // The whole window each cycle, turned into the game's 1:1 picture.
+        if (RefreshWindowSnapshot(rect, {0, 0, rect.Width() - 1, rect.Height() - 1}) && WindowSnapshot) {
+            WindowSnapshot = std::make_unique<Bitmap>(m_view.Resample(*WindowSnapshot));
+            area = SearchRectangle(s.searchRegion, WindowSnapshot->Width(), WindowSnapshot->Height(),
+                                   s.markerPosition);
+        }
+    } else if (s.searchRegion == 7) {
         const Point m = s.markerPosition;
         std::vector<RegionRect> pieces;
         RegionRect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
@@ -379,14 +392,16 @@ bool GameScreen::LocateGameArea() {
         }
         if (!found) {
             ClearAnchor();
-            // The zoom is judged on the whole window, also when only the parts around the lost
-            // marker were captured.
-            if (WindowSnapshotPartial) {
+            // The zoom is judged on the whole window as captured, also when only the parts around
+            // the lost marker were captured or the capture was read through the lattice.
+            if (WindowSnapshotPartial || m_view.Active()) {
+                m_view.Drop();
                 RefreshWindowSnapshot(rect, {0, 0, rect.Width() - 1, rect.Height() - 1});
             }
             if (WindowSnapshot) {
                 // Not at 1:1; the game may still be there, drawn larger or smaller.
                 m_pageZoom.Observe(m_hGame, *WindowSnapshot, now);
+                FitLatticeWhenDue(rect, now);
             }
             return false;
         }
@@ -397,8 +412,26 @@ bool GameScreen::LocateGameArea() {
     m_nAnchorY = s.markerPosition.y;
     ComputeAreaGeometry();
     AreaLocked = true;
-    m_pageZoom.Confirmed();
+    // Read through the lattice, the page stays at its step and the fit is made again when lost.
+    if (!m_view.Active()) {
+        m_pageZoom.Confirmed();
+    }
     return true;
+}
+
+void GameScreen::FitLatticeWhenDue(const Rect& rect, uint32_t now) {
+    const std::optional<ScaledMarker>& marker = m_pageZoom.LastMarker();
+    if (!m_pageZoom.FitDue(now) || !marker || !WindowSnapshot) {
+        return;
+    }
+    if (!m_view.Fit(*WindowSnapshot, *marker)) {
+        m_pageZoom.FitRefused(m_hGame, now);
+        return;
+    }
+    m_viewWindowRect = rect;
+    // The next cycle looks for the marker where the fit saw it.
+    GameAreaSearch.markerPosition = m_view.Anchor();
+    AreaLocked = true;
 }
 
 void GameScreen::ComputeAreaGeometry() {
@@ -425,9 +458,14 @@ bool GameScreen::AreaFitsWindow() const {
         return true;
     }
     const RegionRect launcher{m_nAnchorX - 115, m_nAnchorY - 19, m_nAnchorX - 115, m_nAnchorY - 19};
-    const RegionRect parts[] = {m_rcMarkerRegion[SideButton], m_rcMarkerRegion[ArrowButton],
-                                m_rcMarkerRegion[RoundOver],  m_rcMarkerRegion[InPlay],
-                                PlayfieldRect,                launcher};
+    RegionRect parts[] = {m_rcMarkerRegion[SideButton], m_rcMarkerRegion[ArrowButton],
+                          m_rcMarkerRegion[RoundOver],  m_rcMarkerRegion[InPlay],
+                          PlayfieldRect,                launcher};
+    for (RegionRect& part : parts) {
+        const Point from = ToWindow({part.x1, part.y1});
+        const Point to = ToWindow({part.x2, part.y2});
+        part = {from.x, from.y, to.x, to.y};
+    }
     return GameAreaFit::Fits(
         parts, GameAreaFit::VisiblePart(GameAreaSearch.gameWindowRect, CurrentPlatform().ScreenSize()));
 }

@@ -9,6 +9,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Platform.h"
 #include "recog/TextRecog.h"
+#include "screen/LatticeView.h"
 #include "screen/PageZoom.h"
 #include "screen/RegionRect.h"
 #include "screen/WindowDiscovery.h"
@@ -110,6 +111,12 @@ public:
     WindowHandle GameWindow() const { return m_hGame; }
     // Whether the game is seen at another scale than 1:1, and what is done about it.
     const PageZoom& Zoom() const { return m_pageZoom; }
+    // The game is read through a lattice fitted to a picture a little above 1:1: every point read
+    // (anchor, regions, pieces) is a point of the 1:1 picture, and goes to the window through
+    // ToWindow.
+    bool ReadsThroughLattice() const { return m_view.Active(); }
+    // The window pixel showing a point of the game as read.
+    Point ToWindow(Point p) const { return m_view.Active() ? m_view.ToWindow(p) : p; }
     Point Anchor() const { return {m_nAnchorX, m_nAnchorY}; }
     const RegionRect& MarkerRegion(int index) const { return m_rcMarkerRegion[index & 7]; }
     const std::array<RegionRect, kMarkerRegionCount>& MarkerRegions() const { return m_rcMarkerRegion; }
@@ -126,6 +133,9 @@ private:
     // FindGameWindow with what m_lockedState holds, when it holds something.
     bool FindGameWindowAsRead();
     bool FindMarker(int region, int firstId, int secondId, int tolerance, Point& found);
+    // In a cycle that did not find the game at 1:1: fits the lattice to the window's capture once
+    // the page zoom has settled at a step just above 1:1, or gives that up.
+    void FitLatticeWhenDue(const Rect& rect, uint32_t now);
     void ClearAnchor();
 
     WindowHandle m_hGame = 0;
@@ -140,4 +150,6 @@ private:
     uint32_t m_nBoardPictureCount = 0;
     TextRecog m_textRecog;
     PageZoom m_pageZoom;
+    LatticeView m_view;
+    Rect m_viewWindowRect;  // the game window's outer rectangle when the lattice was fitted
 };

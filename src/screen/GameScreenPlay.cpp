@@ -78,13 +78,17 @@ bool GameScreen::PlayActions(const std::vector<int32_t>& actions) {
                     PressSpace();
                 }
             } else {
-                ClickAt(m_hGame, aim.x, aim.y, 0, true, false, kShotRestoreDelayMs, 0);
-                MoveCursorTo(m_hGame, ParkPoint.x, ParkPoint.y, true, kParkDelayMs);
+                const Point at = ToWindow({aim.x, aim.y});
+                const Point park = ToWindow(ParkPoint);
+                ClickAt(m_hGame, at.x, at.y, 0, true, false, kShotRestoreDelayMs, 0);
+                MoveCursorTo(m_hGame, park.x, park.y, true, kParkDelayMs);
             }
         } else if (e >= 0 && e < kMarkerRegionCount) {
             // The unset region (7) is empty, and ClickInRect sends nothing for it.
             const RegionRect& r = m_rcMarkerRegion[static_cast<std::size_t>(e)];
-            ClickInRect(m_hGame, r.x1, r.y1, r.x2, r.y2, 0, true, false, kButtonRestoreDelayMs, 0);
+            const Point from = ToWindow({r.x1, r.y1});
+            const Point to = ToWindow({r.x2, r.y2});
+            ClickInRect(m_hGame, from.x, from.y, to.x, to.y, 0, true, false, kButtonRestoreDelayMs, 0);
         }
         if (i + 1 < n && !noPause) {
             WaitPumping(static_cast<uint32_t>(PlaySpeed) * kPauseUnitMs);

@@ -90,6 +90,7 @@ int PageZoom::NeededZoomPercent() const {
 
 void PageZoom::Confirmed() {
     m_state = State::Idle;
+    m_scaleBeforeStep = 0.0;
     m_percent = 0;
     m_resetSent = false;
     m_steps = 0;
@@ -101,10 +102,27 @@ void PageZoom::Forget() {
     Confirmed();
     m_lastSend = 0;
     m_lastHeight = 0;
+    m_steady = false;
+    m_lastMarker.reset();
+}
+
+bool PageZoom::FitDue(uint32_t now) const {
+    return m_state == State::Resampling && m_lastMarker && m_steady && now - m_lastSend >= kSettleMs &&
+           m_lastMarker->Scale() > 1.0 && m_lastMarker->Scale() <= kMaxResampledScale;
+}
+
+void PageZoom::FitRefused(WindowHandle game, uint32_t now) {
+    if (m_state != State::Resampling) return;
+    // Leave the page as the user had it.
+    if (SendToWindow(game, CtrlChord(VirtualKey::kDigit0, 1))) m_lastSend = now;
+    m_state = State::Unfixable;
+    m_corrections = std::max(m_corrections, 1);
 }
 
 void PageZoom::Observe(WindowHandle game, const Bitmap& capture, uint32_t now) {
     const std::optional<ScaledMarker> marker = ScaledMarker::Find(capture);
+    m_lastMarker = marker;
+    m_steady = false;
     if (!marker) {
         m_percent = 0;
         m_lastHeight = 0;
@@ -113,7 +131,7 @@ void PageZoom::Observe(WindowHandle game, const Bitmap& capture, uint32_t now) {
     }
     if (marker->IsOneToOne()) {
         // Shown at 1:1: the search of the next cycles confirms it.
-        if (m_state == State::Setting) m_state = State::Idle;
+        if (m_state == State::Setting || m_state == State::Resampling) m_state = State::Idle;
         m_percent = 0;
         m_lastHeight = 0;
         return;
@@ -123,8 +141,15 @@ void PageZoom::Observe(WindowHandle game, const Bitmap& capture, uint32_t now) {
     m_percent = known != nullptr ? static_cast<int>(std::lround(known->scale * 100)) : marker->Percent();
     // A browser may draw a zoom step or two late: act only on a size seen twice in a row.
     const bool steady = marker->height == m_lastHeight;
+    m_steady = steady;
     m_lastHeight = marker->height;
-    if (m_state == State::Unfixable || !IsBrowserWindow(game)) {
+    if (m_state == State::Resampling && steady && now - m_lastSend >= kSettleMs &&
+        (marker->Scale() < 1.0 || marker->Scale() > kMaxResampledScale)) {
+        // The zoom was changed since: start again from the reset.
+        m_state = State::Idle;
+        m_resetSent = false;
+    }
+    if (m_state == State::Unfixable || m_state == State::Resampling || !IsBrowserWindow(game)) {
         return;
     }
     m_state = State::Setting;
@@ -162,7 +187,18 @@ void PageZoom::Observe(WindowHandle game, const Bitmap& capture, uint32_t now) {
     }
     const int direction = scale > 1.0 ? -1 : 1;
     // A step back the other way means two neighbouring steps straddle 1:1 (Firefox's 70 % and 60 %
-    // show a 150 % game at 105 % and 90 %): no step meets it.
+    // show a 150 % game at 105 % and 90 %): no step meets it. The one just above 1:1 can still be
+    // read, through the lattice of its doubled rows and columns.
+    if (m_lastDirection != 0 && direction != m_lastDirection) {
+        if (direction < 0 && scale <= kMaxResampledScale) {
+            m_state = State::Resampling;
+            return;
+        }
+        if (direction > 0 && m_scaleBeforeStep > 1.0 && m_scaleBeforeStep <= kMaxResampledScale) {
+            if (send(CtrlChord(kVkNumpadAdd, 1))) m_state = State::Resampling;
+            return;
+        }
+    }
     if (m_corrections >= kMaxCorrections || (m_lastDirection != 0 && direction != m_lastDirection)) {
         // Leave the page as the user had it.
         send(CtrlChord(VirtualKey::kDigit0, 1));
@@ -172,5 +208,6 @@ void PageZoom::Observe(WindowHandle game, const Bitmap& capture, uint32_t now) {
     if (send(CtrlChord(direction < 0 ? kVkNumpadSubtract : kVkNumpadAdd, 1))) {
         ++m_corrections;
         m_lastDirection = direction;
+        m_scaleBeforeStep = scale;
     }
 }

@@ -61,7 +61,11 @@ BugReportWindow::BugReportWindow(QString origin, QWidget* owner) : QDialog(owner
     layout->addWidget(m_system);
     layout->addWidget(m_status);
     layout->addLayout(buttons);
-    resize(420, 400);
+    // Seventy letters wide in the desktop's font, and as tall as the wrapped texts need then (a window's
+    // least height does not follow its text's wrapping by itself), with a few lines for the details.
+    m_details->setMinimumHeight(m_details->fontMetrics().lineSpacing() * 5);
+    const int width = fontMetrics().averageCharWidth() * 70;
+    resize(width, layout->totalHeightForWidth(width));
 
     connect(m_summary, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_save->setEnabled(!text.trimmed().isEmpty()); });

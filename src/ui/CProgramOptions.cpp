@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyleOptionButton>
+#include <utility>
 
 #include "settings/ProgramPaths.h"
 #include "ui/DialogFontUnits.h"
@@ -95,6 +97,20 @@ T* CProgramOptions::Add(int id, T* control, int x, int y, int width, int height)
     if (qobject_cast<QComboBox*>(control) || qobject_cast<QLineEdit*>(control)) {
         rect.setHeight(std::max(rect.height(), control->sizeHint().height()));
     }
+    // A check box's square and a caption's letters grow with the screen's density a little faster
+    // than the dialog units' rows: such a control keeps its middle and takes the height its square
+    // and its line need (not its size hint, whose margins would run into the next row).
+    if (qobject_cast<QCheckBox*>(control) || qobject_cast<QLabel*>(control)) {
+        int need = control->sizeHint().height();
+        if (qobject_cast<QCheckBox*>(control)) {
+            QStyleOptionButton option;
+            option.initFrom(control);
+            need = std::max(control->fontMetrics().height(),
+                            control->style()->pixelMetric(QStyle::PM_IndicatorHeight, &option, control));
+        }
+        const int grow = need - rect.height();
+        if (grow > 0) rect.adjust(0, -grow / 2, 0, grow - grow / 2);
+    }
     control->setGeometry(rect);
     if (id != 0) m_controls.insert(id, control);
     return control;
@@ -107,10 +123,21 @@ void CProgramOptions::OnInitDialog() {
     slider->setTickPosition(QSlider::TicksBothSides);
     slider->setPageStep(1);
 
-    ControlAs<QPushButton>(IDC_BROWSE)->setIcon(ResourceIcon(134));
-    ControlAs<QPushButton>(IDC_TEST_SOUND)->setIcon(ResourceIcon(133));
-    ControlAs<QPushButton>(IDC_BROWSE)->setIconSize(QSize(16, 16));
-    ControlAs<QPushButton>(IDC_TEST_SOUND)->setIconSize(QSize(16, 16));
+    // The style's size for a button's icon, which follows the screen's density. The art is 16
+    // pixels, which an icon never grows from by itself: whole multiples keep its pixels sharp.
+    for (const auto& [id, art] : {std::pair{IDC_BROWSE, 134}, std::pair{IDC_TEST_SOUND, 133}}) {
+        auto* button = ControlAs<QPushButton>(id);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const int size = button->style()->pixelMetric(QStyle::PM_ButtonIconSize, &option, button);
+        const QPixmap small = ResourceIcon(art).pixmap(16, 16);
+        button->setIcon(
+            small.isNull() || size <= small.width()
+                ? QIcon(small)
+                : QIcon(small.scaled(size, size, Qt::KeepAspectRatio,
+                                     size % small.width() == 0 ? Qt::FastTransformation : Qt::SmoothTransformation)));
+        button->setIconSize(QSize(size, size));
+    }
     StartOptions();
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -46,7 +47,8 @@ TEST_F(AboutBox, HasItsTitleSizeAndNotices) {
     ASSERT_TRUE(warning && trademark);
     EXPECT_FALSE(warning->text().isEmpty());
     EXPECT_TRUE(trademark->text().contains("Kelu"));
-    EXPECT_EQ(warning->font().pixelSize(), 11);
+    // 11 pixels on a 96-dpi screen, in proportion on others.
+    EXPECT_EQ(QFontInfo(warning->font()).pixelSize(), 11 * warning->logicalDpiY() / 96);
     EXPECT_EQ(trademark->frameShadow(), QFrame::Sunken);
     auto* ok = qobject_cast<QPushButton*>(dialog.Control(CAboutDlg::IDOK_BUTTON));
     ASSERT_NE(ok, nullptr);

@@ -537,6 +537,7 @@ TEST_F(MainWindow, EveryStatusTextFitsTheStatusLine) {
         PlayControl::kWaitingNothingText,
         PlayControl::kWaitingNoAnswerText,
         PlayControl::ZoomingText(200),
+        PlayControl::FittingText(150),
         PlayControl::NoZoomFitsText(150),
         PlayControl::ZoomNeededText(175, 57),
         PlayControl::ZoomNeededText(350, 29),
@@ -785,6 +786,27 @@ TEST_F(MainWindow, AMenuBarSitsAboveTheSkinAndMovesEverythingDown) {
         EXPECT_EQ(w.handled, std::vector<std::string>{"Options"});
         EXPECT_EQ(modal, "CProgramOptions");
     }
+}
+
+// A window manager whose frame leaves the window narrower than the skin: the menu's titles are fitted
+// again to what is left, all on the bar, and the skin stays right under it.
+TEST_F(MainWindow, MenuTitlesFitAgainWhenTheWindowComesOutNarrower) {
+    CBaseTemplateDlg& w = OpenReal();
+    QMenuBar* bar = w.MenuBar();
+    ASSERT_NE(bar, nullptr);
+    const QFont before = bar->font();
+    const int narrow = bar->sizeHint().width() * 3 / 4;
+    w.setFixedSize(narrow, w.height());
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_LT(bar->font().pointSizeF(), before.pointSizeF());
+    EXPECT_LE(bar->sizeHint().width(), narrow);
+    for (QAction* action : bar->actions()) {
+        EXPECT_TRUE(bar->rect().contains(bar->actionGeometry(action))) << action->text().toStdString();
+    }
+    EXPECT_EQ(w.ClientRect().top(), bar->height());
+    EXPECT_EQ(w.height(), bar->height() + 328);
+    EXPECT_EQ(w.Display().y(), bar->height() + 11);
 }
 
 TEST_F(MainWindow, TheApplicationRunsTheWindowUntilExitEvenWhileItIsHidden) {

@@ -33,6 +33,33 @@ TEST(MainMenu, HasTheThreeMenusWithTheirItemsAndSeparatorsInOrder) {
               QStringList({"About Vexlo Wenzo", "-", "Website", "Instructions", "-", "&Submit a bug report"}));
 }
 
+// A bar too narrow for the titles in the desktop's font (as the skin's width is at 192 dpi) takes a
+// smaller one, just small enough; a wide enough bar keeps or gets back the desktop's, and so do the
+// menus under it.
+TEST(MainMenu, TitlesShrinkToFitANarrowBarAndOnlyThen) {
+    QWidget owner;
+    owner.resize(600, 300);
+    QMenuBar* bar = BuildMainMenu(&owner, {});
+    const QFont desktop = bar->font();
+    const int full = bar->sizeHint().width();
+    for (const int width : {full * 9 / 10, full * 3 / 4}) {
+        SCOPED_TRACE(width);
+        owner.resize(width, 300);
+        FitMenuTitles(bar, width);
+        EXPECT_LE(bar->sizeHint().width(), width);
+        EXPECT_LT(bar->font().pointSizeF(), desktop.pointSizeF());
+        // A quarter point larger would not fit.
+        QFont larger = bar->font();
+        larger.setPointSizeF(larger.pointSizeF() + 0.25);
+        bar->setFont(larger);
+        EXPECT_GT(bar->sizeHint().width(), width);
+        for (const QAction* action : bar->actions()) EXPECT_EQ(action->menu()->font(), desktop);
+    }
+    owner.resize(600, 300);
+    FitMenuTitles(bar, 600);
+    EXPECT_EQ(bar->font(), desktop);
+}
+
 TEST(TrayMenu, HasRestoreOptionsAndExitBetweenSeparators) {
     std::unique_ptr<QMenu> menu(BuildTrayMenu(nullptr, {}));
     EXPECT_EQ(Items(menu.get()), QStringList({"Restore", "-", "Options", "-", "Exit"}));

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "CliRun.h"
 #include "PngFixture.h"
 #include "PracticeGame.h"
 #include "PracticeLayout.h"
@@ -18,12 +17,6 @@
 #include "platform/Bitmap.h"
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 std::string Slurp(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -34,27 +27,6 @@ std::string Slurp(const std::string& path) {
 
 std::string TempPath(const std::string& name) {
     return ::testing::TempDir() + "wenzo-read-" + std::to_string(getpid()) + "-" + name;
-}
-
-// Runs wenzo-cli with arguments we build ourselves (fixed paths, no outside input in the command).
-Outcome RunCli(const std::string& args) {
-    const std::string errPath = TempPath("stderr.txt");
-    const std::string command = std::string("'") + WENZO_CLI_PATH + "' " + args + " 2>'" + errPath + "'";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return outcome;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        outcome.out.append(buffer.data(), n);
-    }
-    const int raw = pclose(pipe);
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.err = Slurp(errPath);
-    std::remove(errPath.c_str());
-    return outcome;
 }
 
 std::string Quoted(const std::string& path) {
@@ -112,7 +84,7 @@ std::string GridText(const practice::PracticeGame& game) {
 TEST(ReadCommand, ReadsTheBoardOfAScreenshotAsABoardTextForSolve) {
     const practice::PracticeGame game = GameInPlay(3);
     const std::string image = SaveScreenshot("play.bmp", game, 1280, 1024, 150, 40);
-    const Outcome o = RunCli("read " + Quoted(image));
+    const CliOutcome o = RunCli("read " + Quoted(image));
     ASSERT_EQ(o.status, 0) << o.err;
     const int ax = 150 + practice::kAnchorX;
     const int ay = 40 + practice::kAnchorY;
@@ -126,7 +98,7 @@ TEST(ReadCommand, ReadsTheBoardOfAScreenshotAsABoardTextForSolve) {
     // The printed board is one the solve command takes, and it aims at the same point.
     const std::string board = TempPath("play.txt");
     std::ofstream(board) << o.out;
-    const Outcome solved = RunCli("solve " + Quoted(board));
+    const CliOutcome solved = RunCli("solve " + Quoted(board));
     ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
     const std::size_t at = o.out.find("# best shot: ") + 13;
     const std::string aim = o.out.substr(at, o.out.find('\n', at) - at);
@@ -138,7 +110,7 @@ TEST(ReadCommand, ReadsTheBoardOfAScreenshotAsABoardTextForSolve) {
 TEST(ReadCommand, ButtonsAreReportedAsTheRegionToPress) {
     practice::PracticeGame start;
     const std::string image = SaveScreenshot("start.bmp", start, 1100, 1000, 20, 30);
-    const Outcome o = RunCli("read " + Quoted(image));
+    const CliOutcome o = RunCli("read " + Quoted(image));
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.out.find("snapshot X.......\n"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("launcher 0\n"), std::string::npos) << o.out;
@@ -151,7 +123,7 @@ TEST(ReadCommand, AnnotatedCopyIsWrittenAndTheImageKept) {
     const std::string image = SaveScreenshot("annotate.bmp", game, 1100, 1000, 50, 25);
     const std::string before = Slurp(image);
     const std::string out = TempPath("annotated.bmp");
-    const Outcome o = RunCli("read " + Quoted(image) + " --annotate " + Quoted(out));
+    const CliOutcome o = RunCli("read " + Quoted(image) + " --annotate " + Quoted(out));
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(Slurp(image), before);
     const BitmapPtr annotated = ReadBmpFile(out);
@@ -161,7 +133,7 @@ TEST(ReadCommand, AnnotatedCopyIsWrittenAndTheImageKept) {
     // The anchor's cross.
     EXPECT_EQ(annotated->ColourAt(50 + practice::kAnchorX + 8, 25 + practice::kAnchorY) & 0xFFFFFF, 0xFF00FFu);
 
-    const Outcome same = RunCli("read " + Quoted(image) + " --annotate " + Quoted(image));
+    const CliOutcome same = RunCli("read " + Quoted(image) + " --annotate " + Quoted(image));
     EXPECT_EQ(same.status, 2);
     EXPECT_NE(same.err.find("would overwrite"), std::string::npos) << same.err;
     EXPECT_EQ(Slurp(image), before);
@@ -193,7 +165,7 @@ TEST(ReadCommand, BadInputGetsAClearMessageAndStatusTwo) {
         {"annotate without file", "read " + Quoted(noGame) + " --annotate", "--annotate needs"},
     };
     for (const auto& c : cases) {
-        const Outcome o = RunCli(c.args);
+        const CliOutcome o = RunCli(c.args);
         EXPECT_EQ(o.status, 2) << c.name;
         EXPECT_NE(o.err.find(c.message), std::string::npos) << c.name << ": " << o.err;
         EXPECT_TRUE(o.out.empty()) << c.name;
@@ -207,7 +179,7 @@ TEST(ReadCommand, APngScreenshotReadsAsTheSameBmpScreenshotDoes) {
     const practice::PracticeGame game = GameInPlay(7);
     const Bitmap screen = Screen(game, 1100, 1000, 60, 30);
     const std::string bmp = SaveScreenshot("same.bmp", game, 1100, 1000, 60, 30);
-    const Outcome fromBmp = RunCli("read " + Quoted(bmp));
+    const CliOutcome fromBmp = RunCli("read " + Quoted(bmp));
     ASSERT_EQ(fromBmp.status, 0) << fromBmp.err;
     ASSERT_NE(fromBmp.out.find("# best shot: "), std::string::npos) << fromBmp.out;
 
@@ -220,7 +192,7 @@ TEST(ReadCommand, APngScreenshotReadsAsTheSameBmpScreenshotDoes) {
         SaveBytes("same-rgba.png", pngfixture::Serialize(pngfixture::Chunks(1100, 1000, {6, 8, true}, rgba))),
     };
     for (const std::string& png : pngs) {
-        const Outcome fromPng = RunCli("read " + Quoted(png));
+        const CliOutcome fromPng = RunCli("read " + Quoted(png));
         ASSERT_EQ(fromPng.status, 0) << png << ": " << fromPng.err;
         EXPECT_EQ(WithoutImageName(fromPng.out), WithoutImageName(fromBmp.out)) << png;
         std::remove(png.c_str());
@@ -248,7 +220,7 @@ TEST(ReadCommand, DamagedPngFilesGetOneErrorLineAndStatusTwo) {
     };
     for (const auto& c : cases) {
         const std::string path = SaveBytes("damaged.png", c.bytes);
-        const Outcome o = RunCli("read " + Quoted(path));
+        const CliOutcome o = RunCli("read " + Quoted(path));
         EXPECT_EQ(o.status, 2) << c.name;
         EXPECT_TRUE(o.out.empty()) << c.name;
         EXPECT_EQ(o.err.rfind("wenzo-cli read: cannot read the image '", 0), 0u) << c.name << ": " << o.err;

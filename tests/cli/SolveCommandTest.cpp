@@ -1,37 +1,14 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "CliRun.h"
+
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
-
-// Runs wenzo-cli with arguments we build ourselves (fixed paths, no outside input in the command).
-Outcome RunCli(const std::string& args) {
-    const std::string command = std::string("'") + WENZO_CLI_PATH + "' " + args + " 2>&1";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return outcome;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        outcome.output.append(buffer.data(), n);
-    }
-    const int raw = pclose(pipe);
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return outcome;
-}
 
 std::string Example(const std::string& name) {
     return std::string("'") + WENZO_EXAMPLE_BOARDS + "/" + name + "'";
@@ -56,32 +33,32 @@ std::string Rows(int count) {
 
 TEST(SolveCommand, EveryExampleBoardYieldsAnAimPoint) {
     for (const char* name : {"opening.txt", "full.txt", "special.txt", "bank.txt", "marker.txt"}) {
-        const Outcome o = RunCli("solve " + Example(name));
-        EXPECT_EQ(o.status, 0) << name << "\n" << o.output;
-        EXPECT_EQ(o.output.rfind("aim point: ", 0), 0u) << name << "\n" << o.output;
-        EXPECT_EQ(o.output.find("none"), std::string::npos) << name << "\n" << o.output;
+        const CliOutcome o = RunCli("solve " + Example(name));
+        EXPECT_EQ(o.status, 0) << name << "\n" << o.All();
+        EXPECT_EQ(o.All().rfind("aim point: ", 0), 0u) << name << "\n" << o.All();
+        EXPECT_EQ(o.All().find("none"), std::string::npos) << name << "\n" << o.All();
     }
 }
 
 TEST(SolveCommand, PrintsAimAndActionsAsPlainTextOrJson) {
-    const Outcome special = RunCli("solve " + Example("special.txt"));
-    EXPECT_EQ(special.output, "aim point: 485 181\naction list: 485 181\n");
-    const Outcome json = RunCli("solve --json " + Example("special.txt"));
-    EXPECT_EQ(json.output, "{\"aim\": {\"x\": 485, \"y\": 181}, \"actions\": [485, 181]}\n");
-    const Outcome marker = RunCli("solve " + Example("marker.txt"));
-    EXPECT_NE(marker.output.find("action list: 1\n"), std::string::npos) << marker.output;
+    const CliOutcome special = RunCli("solve " + Example("special.txt"));
+    EXPECT_EQ(special.All(), "aim point: 485 181\naction list: 485 181\n");
+    const CliOutcome json = RunCli("solve --json " + Example("special.txt"));
+    EXPECT_EQ(json.All(), "{\"aim\": {\"x\": 485, \"y\": 181}, \"actions\": [485, 181]}\n");
+    const CliOutcome marker = RunCli("solve " + Example("marker.txt"));
+    EXPECT_NE(marker.All().find("action list: 1\n"), std::string::npos) << marker.All();
 }
 
 TEST(SolveCommand, ReadsStandardInput) {
-    const Outcome o = RunCli("solve - < " + Example("special.txt"));
+    const CliOutcome o = RunCli("solve - < " + Example("special.txt"));
     EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.output, "aim point: 485 181\naction list: 485 181\n");
+    EXPECT_EQ(o.All(), "aim point: 485 181\naction list: 485 181\n");
 }
 
 TEST(SolveCommand, EmptyBoardHasNoShot) {
-    const Outcome o = RunCli("solve '" + WriteBoard("empty", kHeader + Rows(12)) + "'");
+    const CliOutcome o = RunCli("solve '" + WriteBoard("empty", kHeader + Rows(12)) + "'");
     EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.output, "aim point: none\naction list: (empty)\n");
+    EXPECT_EQ(o.All(), "aim point: none\naction list: (empty)\n");
 }
 
 struct BadBoardCase {
@@ -105,10 +82,10 @@ TEST(SolveCommand, MalformedBoardNamesTheLineAndExitsWithTwo) {
         {"empty file", "", ":1: end of input without 'anchor X Y'"},
     };
     for (const BadBoardCase& c : cases) {
-        const Outcome o = RunCli("solve '" + WriteBoard("bad", c.text) + "'");
+        const CliOutcome o = RunCli("solve '" + WriteBoard("bad", c.text) + "'");
         EXPECT_EQ(o.status, 2) << c.name;
-        EXPECT_NE(o.output.find(c.expected), std::string::npos) << c.name << ": " << o.output;
-        EXPECT_EQ(o.output.find('\n'), o.output.size() - 1) << c.name << ": one line: " << o.output;
+        EXPECT_NE(o.All().find(c.expected), std::string::npos) << c.name << ": " << o.All();
+        EXPECT_EQ(o.All().find('\n'), o.All().size() - 1) << c.name << ": one line: " << o.All();
     }
 }
 
@@ -117,9 +94,9 @@ TEST(SolveCommand, UsageErrorsExitWithTwo) {
     EXPECT_EQ(RunCli("solve").status, 2);
     EXPECT_EQ(RunCli("frobnicate").status, 2);
     EXPECT_EQ(RunCli("solve --bogus " + Example("opening.txt")).status, 2);
-    const Outcome help = RunCli("solve --help");
+    const CliOutcome help = RunCli("solve --help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.output.find("Usage: wenzo-cli solve"), std::string::npos);
+    EXPECT_NE(help.All().find("Usage: wenzo-cli solve"), std::string::npos);
     EXPECT_EQ(RunCli("--help").status, 0);
 }
 

@@ -68,16 +68,6 @@ WenzoUnderTest::WenzoUnderTest(Platform& platform, std::string artefacts, std::s
       m_statsPath(m_artefacts + "/" + m_name + "-stats.csv"),
       m_configPath(m_artefacts + "/" + m_name + ".ini") {}
 
-bool WenzoUnderTest::WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
-                               std::chrono::milliseconds poll) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (condition()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(poll);
-    }
-}
-
 bool WenzoUnderTest::WriteSettings(const WenzoSettings& settings, std::string* error) {
     std::remove(m_statsPath.c_str());
     std::remove(m_tracePath.c_str());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "WaitUntil.h"
 #include "platform/Bitmap.h"
 #include "platform/Platform.h"
 
@@ -63,7 +64,9 @@ public:
 
     // Polls until the condition holds or the time is up.
     static bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
-                          std::chrono::milliseconds poll = std::chrono::milliseconds(100));
+                          std::chrono::milliseconds poll = std::chrono::milliseconds(100)) {
+        return ::WaitUntil(condition, timeout, poll);
+    }
 
     // Client-area layout of the main window (after start-up, expanded).
     static constexpr Point kAutoPlayAt{114, 235};

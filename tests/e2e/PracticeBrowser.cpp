@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "PracticeLayout.h"
+#include "WaitUntil.h"
 #include "platform/x11/X11Platform.h"
 #include "pixels/BmpFile.h"
 #include "pixels/Rgb.h"
@@ -16,15 +17,6 @@ namespace {
 
 constexpr int kMarkerTemplate = 998;
 constexpr int kFallbackTemplate = 157;
-
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (condition()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-}
 
 std::string Chromium() {
     for (const char* name : {"/usr/bin/chromium", "chromium", "chromium-browser"}) {

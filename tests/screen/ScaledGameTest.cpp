@@ -1,9 +1,15 @@
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "GameScreenFixture.h"
 #include "PracticeLayout.h"
 #include "PracticeRenderer.h"
+#include "engine/BoardState.h"
+#include "platform/TimerHost.h"
+#include "engine/SnapshotText.h"
+#include "screen/PlayFlags.h"
 #include "screen/ScaledMarker.h"
 
 namespace {
@@ -228,9 +234,12 @@ TEST_F(ScaledBrowser, FirefoxStepsBringTheGameToOneToOneAt125And200) {
     }
 }
 
-TEST_F(ScaledBrowser, ZoomStepsThatStraddleOneToOneAreGivenUpAfterOneStepBack) {
+TEST_F(ScaledBrowser, StepsThatStraddleOneToOneWithNoLatticeToReadAreGivenUp) {
+    // Firefox at 155 %: a device pixel of 39 app units, 56 at 70 % (107.1 %), 65 at 60 % (92.3 %).
+    // Above 1:1 the rows doubled are no lattice of 57 to 59 app units, where reading through one was
+    // shown exact: the fit is refused and the page goes back to 100 %.
     UseFirefox();
-    AddBrowser(1.5, m_hundred, "Firefox");
+    AddBrowser(1.55, m_hundred, "Firefox");
     bool sawOver = false;
     bool sawUnder = false;
     for (int cycle = 0; cycle < 40 && !screen.Zoom().StepsFailed(); ++cycle) {
@@ -240,18 +249,156 @@ TEST_F(ScaledBrowser, ZoomStepsThatStraddleOneToOneAreGivenUpAfterOneStepBack) {
         desktop.Advance(500);
     }
     EXPECT_TRUE(screen.Zoom().StepsFailed());
+    EXPECT_FALSE(screen.ReadsThroughLattice());
     EXPECT_TRUE(sawOver && sawUnder);
-    // Three steps to 70 %, one to 60 %, and back to 100 %: no swinging to and fro.
+    // Three steps to 70 %, one to 60 %, one back to 70 % to fit there, and back to 100 %: no
+    // swinging to and fro.
     FollowKeys();
-    EXPECT_EQ(zoomKeys, 4);
+    EXPECT_EQ(zoomKeys, 5);
     EXPECT_EQ(m_zoom, m_hundred);
     for (int cycle = 0; cycle < 10; ++cycle) {
         EXPECT_FALSE(screen.LocateGameArea());
         desktop.Advance(500);
     }
     EXPECT_FALSE(screen.IsReady());
-    EXPECT_EQ(zoomKeys, 4);
+    EXPECT_EQ(zoomKeys, 5);
     EXPECT_EQ(screen.Zoom().ScaledPercent(), 150);
+}
+
+// Firefox ESR at 150 % with the whole game in its window, drawn as Firefox draws it: a device pixel
+// of round(40 / zoom) app units, the canvas snapped to whole device pixels (its 1000 x 950 pixels
+// on round(size * 60 / units) of them) and filled nearest neighbour. A click on a device pixel
+// reaches the game at the game pixel that device pixel shows.
+class FirefoxGame : public ScaledBrowser {
+protected:
+    // Waits between the actions of a play pump nothing here.
+    class IdleTimers : public TimerHost {
+    public:
+        void SetHandler(Handler) override {}
+        void SetTimer(int, uint32_t) override {}
+        void KillTimer(int) override {}
+        bool IsArmed(int) const override { return false; }
+        void PumpMessages() override {}
+    };
+
+    static constexpr Rect kGameWindow{0, 0, 1200, 1100};
+    static constexpr Point kCanvasCss{40, 30};  // the canvas's place on the page, in page pixels
+
+    FirefoxGame() {
+        SetCurrentTimerHost(&timers);
+        UseFirefox();
+        m_deviceScale = 1.5;
+        SimWindowSpec spec;
+        spec.title = "Vexlo - Mozilla Firefox";
+        spec.className = "firefox-esr";
+        spec.rect = kGameWindow;
+        spec.blankColour = kPage;
+        spec.pixels = [this](Bitmap& canvas) {
+            FollowKeys();
+            Draw(canvas);
+        };
+        m_game = desktop.CreateWindow(spec);
+        desktop.SetInputListener(m_game, [this](const SimInputEvent& e) {
+            if (e.kind != SimInputEvent::Kind::ButtonDown) return;
+            const std::optional<Point> at = GamePixel(e.window);
+            if (!at) return;
+            clicks.push_back(*at);
+            game.Click(at->x, at->y);
+        });
+    }
+
+    int Units() const {
+        return static_cast<int>(std::lround(std::lround(60.0 / m_deviceScale) / m_ladder[static_cast<std::size_t>(m_zoom)]));
+    }
+    Rect Canvas() const {
+        const int u = Units();
+        const int left = static_cast<int>(std::lround(kCanvasCss.x * 60.0 / u));
+        const int top = static_cast<int>(std::lround(kCanvasCss.y * 60.0 / u));
+        return {left, top, left + static_cast<int>(std::lround(practice::kFrameWidth * 60.0 / u)),
+                top + static_cast<int>(std::lround(practice::kFrameHeight * 60.0 / u))};
+    }
+    // The game pixel a window pixel shows; none off the canvas.
+    std::optional<Point> GamePixel(Point window) const {
+        const Rect c = Canvas();
+        if (!c.Contains(window)) return std::nullopt;
+        return Point{static_cast<int>((2 * (window.x - c.left) + 1) * practice::kFrameWidth / (2 * c.Width())),
+                     static_cast<int>((2 * (window.y - c.top) + 1) * practice::kFrameHeight / (2 * c.Height()))};
+    }
+    void Draw(Bitmap& canvas) {
+        const std::vector<uint32_t> frame = practice::PracticeRenderer::RenderFrame(game);
+        canvas.Fill(kPage);
+        for (int y = 0; y < canvas.Height(); ++y) {
+            for (int x = 0; x < canvas.Width(); ++x) {
+                if (const std::optional<Point> at = GamePixel({x, y})) {
+                    canvas.SetPixel(x, y, frame[static_cast<std::size_t>(at->y * practice::kFrameWidth + at->x)]);
+                }
+            }
+        }
+    }
+
+    ~FirefoxGame() override {
+        AutoPlayOn = false;
+        SingleShot = false;
+        SetCurrentTimerHost(nullptr);
+    }
+
+    static constexpr uint32_t kPage = 0x10121C;
+    IdleTimers timers;
+    practice::PracticeGame game;
+    std::vector<Point> clicks;  // game pixels the clicks reached
+};
+
+TEST_F(FirefoxGame, ReadThroughTheLatticeOfItsDoubledRowsAndColumnsAndClickedWhereItShows) {
+    int cycles = 0;
+    while (cycles < 60 && !screen.LocateGameArea()) {
+        desktop.Advance(500);
+        ++cycles;
+    }
+    ASSERT_TRUE(screen.IsReady()) << "zoom " << m_ladder[static_cast<std::size_t>(m_zoom)];
+    EXPECT_TRUE(screen.ReadsThroughLattice());
+    // Left at 70 %, where the game shows at 60/57, not at 100 %.
+    EXPECT_EQ(Units(), 57);
+    EXPECT_EQ(screen.Zoom().CurrentState(), PageZoom::State::Resampling);
+    // The anchor read is the game's, and goes back to a window pixel showing it.
+    EXPECT_EQ(GamePixel(screen.ToWindow(screen.Anchor())),
+              std::optional<Point>(Point{practice::kAnchorX, practice::kAnchorY}));
+    const Point origin{screen.Anchor().x - practice::kAnchorX, screen.Anchor().y - practice::kAnchorY};
+
+    // The start screen reads as at 1:1, and its button is clicked where it shows.
+    std::string text = screen.BuildSnapshot();
+    ASSERT_TRUE(HasMarker(text, SideButton)) << text;
+    EXPECT_FALSE(HasMarker(text, InPlay)) << text;
+    AutoPlayOn = true;
+    SingleShot = true;
+    screen.PlayActions({SideButton});
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_TRUE(practice::AnchorRect(GameLayout::kSideButtonRegion).Contains(clicks[0].x, clicks[0].y));
+    ASSERT_EQ(game.GetScreen(), practice::Screen::Play);
+
+    // The board reads piece for piece as the game holds it.
+    desktop.Advance(500);
+    text = screen.BuildSnapshot();
+    ASSERT_TRUE(HasMarker(text, InPlay)) << text;
+    ASSERT_FALSE(Board().pieces.empty());
+    EXPECT_EQ(static_cast<int>(Board().pieces.size()), game.PieceCount());
+    for (const Ball& piece : Board().pieces) {
+        const int row = (piece.y - origin.y - (practice::kAnchorY + GameLayout::kFirstCell.dy)) / GameLayout::kRowPitch;
+        const int shift = ((row % 2) == 1) != game.EvenRowsShifted() ? GameLayout::kRowShift : 0;
+        const int column =
+            (piece.x - origin.x - (practice::kAnchorX + GameLayout::kFirstCell.dx) - shift) / GameLayout::kColumnPitch;
+        EXPECT_EQ(piece.kind, game.Kind(row, column)) << row << "," << column;
+    }
+    EXPECT_EQ(Board().currentPiece.kind, game.LauncherKind());
+
+    // A shot goes to the game pixel aimed at.
+    const Point aim{origin.x + practice::kAnchorX - 120, origin.y + practice::kAnchorY - 300};
+    clicks.clear();
+    screen.PlayActions({aim.x, aim.y});
+    AutoPlayOn = false;
+    SingleShot = false;
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0], (Point{practice::kAnchorX - 120, practice::kAnchorY - 300}));
+    EXPECT_EQ(game.Shots(), 1);
 }
 
 TEST_F(ScaledBrowser, GameBehindAnotherWindowIsBroughtToTheFrontForTheKeysAndGivesItBack) {

@@ -10,6 +10,7 @@
 #include "ChildProcess.h"
 #include "GameTitle.h"
 #include "HeadlessGnome.h"
+#include "WaitUntil.h"
 
 // The practice game on a headless Wayland desktop: wenzo-practice serving the page and Chromium
 // showing it as a Wayland client in a 1400 x 1200 window, which leaves room for Wenzo's window
@@ -43,7 +44,4 @@ private:
     ChildProcess m_browser;
 };
 
-// Polls until the condition holds or the time is up.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
-               std::chrono::milliseconds poll = std::chrono::milliseconds(100));
 std::string ReadTextFile(const std::string& path);

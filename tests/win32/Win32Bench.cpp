@@ -6,15 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <vector>
 
-#include "PracticeGame.h"
-#include "PracticeLayout.h"
-#include "PracticeRenderer.h"
-#include "engine/SolverRun.h"
-#include "platform/sim/SimDesktop.h"
-#include "screen/GameScreen.h"
+#include "ReadingSession.h"
 
 namespace {
 
@@ -33,59 +28,24 @@ void Measure(const char* name, int rounds, int batch, const std::function<void()
                 perCall.front(), rounds, batch);
 }
 
-class PreparedDesktop : public SimDesktop {
-public:
-    using SimDesktop::SimDesktop;
-    Bitmap CaptureScreen(const Rect& screen) override {
-        if (next) {
-            Bitmap shot = std::move(*next);
-            next.reset();
-            return shot;
-        }
-        return SimDesktop::CaptureScreen(screen);
-    }
-    std::optional<Bitmap> next;
-};
-
 void LockedMonitoringRead() {
-    Bitmap picture(1920, 1080, 32);
-    picture.Fill(0x181A26);
-    practice::GameOptions options;
-    options.seed = 11;
-    practice::PracticeGame game(options);
-    game.Click(practice::kSideButtonRegion.x1 + 4, practice::kSideButtonRegion.y1 + 4);
-    practice::PracticeRenderer::Render(game, {picture.Data(), 1920, 1080, 1920, 460, 90});
-
-    PreparedDesktop desktop({1920, 1080});
-    SetCurrentPlatform(&desktop);
-    GameScreen::ResetProcessState();
-    Solver().Reset();
-    SimWindowSpec spec;
-    spec.title = "Vexlo - Chromium";
-    spec.className = "Chromium";
-    spec.rect = {0, 0, 1920, 1080};
-    spec.pixels = PicturePixels(picture);
-    desktop.CreateWindow(std::move(spec));
-    GameScreen screen;
-    for (int cycle = 0; cycle < 9 && !AreaLocked; ++cycle) screen.BuildSnapshot();
-    if (!AreaLocked || screen.BuildSnapshot() != "......X.") {
+    ReadingSession session(true);
+    if (!session.LockOnBoard()) {
         std::printf("locked monitoring read: the practice game was not read\n");
-    } else {
-        // The capture is prepared outside the timed part, as in the native benchmark: a copy of
-        // the picture costs about what the memcpy above does.
-        std::vector<double> perCall;
-        for (int i = 0; i < 200; ++i) {
-            desktop.next = picture;
-            const auto start = Clock::now();
-            screen.BuildSnapshot();
-            perCall.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-        }
-        std::sort(perCall.begin(), perCall.end());
-        std::printf("%-44s median %9.1f us   fastest %9.1f us   (200 reads)\n",
-                    "locked monitoring read, capture excluded", perCall[perCall.size() / 2], perCall.front());
+        return;
     }
-    GameScreen::ResetProcessState();
-    SetCurrentPlatform(nullptr);
+    // The capture is prepared outside the timed part, as in the native benchmark: a copy of the
+    // picture costs about what the memcpy above does.
+    std::vector<double> perCall;
+    for (int i = 0; i < 200; ++i) {
+        session.PrepareCapture();
+        const auto start = Clock::now();
+        session.screen.BuildSnapshot();
+        perCall.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    std::sort(perCall.begin(), perCall.end());
+    std::printf("%-44s median %9.1f us   fastest %9.1f us   (200 reads)\n", "locked monitoring read, capture excluded",
+                perCall[perCall.size() / 2], perCall.front());
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include <chrono>
 #include <thread>
+#include <string>
 #include <utility>
+
+#include "platform/win32/Win32Text.h"
 
 struct Win32Driver::State {
     int seed = 0;
@@ -32,8 +35,8 @@ void Record(Win32Driver::State& state, ReceivedInput::Kind kind, int button, LPA
 }
 
 LRESULT CALLBACK WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* state = reinterpret_cast<Win32Driver::State*>(GetWindowLongPtrA(h, GWLP_USERDATA));
-    if (!state) return DefWindowProcA(h, message, wParam, lParam);
+    auto* state = reinterpret_cast<Win32Driver::State*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+    if (!state) return DefWindowProcW(h, message, wParam, lParam);
     using Kind = ReceivedInput::Kind;
     switch (message) {
         case WM_PAINT: {
@@ -81,18 +84,20 @@ LRESULT CALLBACK WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
             return 0;
         }
         default:
-            return DefWindowProcA(h, message, wParam, lParam);
+            return DefWindowProcW(h, message, wParam, lParam);
     }
 }
 
 std::unique_ptr<Platform> MakePlatform() {
     std::unique_ptr<Platform> platform = CreatePlatform("win32");
-    WNDCLASSA cls{};
+    // A Unicode class, so that titles outside the system's code page stay whole.
+    const std::wstring className = Widen(kTestWindowClass);
+    WNDCLASSW cls{};
     cls.lpfnWndProc = &WindowProc;
-    cls.hInstance = GetModuleHandleA(nullptr);
-    cls.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    cls.lpszClassName = kTestWindowClass;
-    RegisterClassA(&cls);  // fails harmlessly when a previous driver registered it
+    cls.hInstance = GetModuleHandleW(nullptr);
+    cls.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    cls.lpszClassName = className.c_str();
+    RegisterClassW(&cls);  // fails harmlessly when a previous driver registered it
     return platform;
 }
 
@@ -120,9 +125,9 @@ Win32Driver::~Win32Driver() {
 
 void Win32Driver::Pump() {
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
 }
 
@@ -169,11 +174,11 @@ WindowHandle Win32Driver::CreateWindow(const TestWindowSpec& spec) {
     }
     RECT outer{spec.origin.x, spec.origin.y, spec.origin.x + spec.size.width, spec.origin.y + spec.size.height};
     AdjustWindowRectEx(&outer, kStyle, FALSE, 0);
-    HWND h = CreateWindowExA(0, kTestWindowClass, spec.title.c_str(), kStyle, outer.left, outer.top,
-                             outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                             GetModuleHandleA(nullptr), nullptr);
+    HWND h = CreateWindowExW(0, Widen(kTestWindowClass).c_str(), Widen(spec.title).c_str(), kStyle, outer.left,
+                             outer.top, outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
     if (!h) return 0;
-    SetWindowLongPtrA(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state.get()));
+    SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state.get()));
     const auto handle = reinterpret_cast<WindowHandle>(h);
     m_windows[handle] = std::move(state);
     ShowWindow(h, SW_SHOW);

@@ -59,6 +59,17 @@ TEST_F(Win32PlatformTest, WindowsAreListedTopmostFirstWithTheirTitleAndClass) {
     EXPECT_TRUE(driver.Eventually([&] { return IndexOf(a) < IndexOf(b); }));
 }
 
+// Titles come back as UTF-8, as on the other desktops, also for characters outside the system's
+// code page; a browser's title holds whatever the page's title does.
+TEST_F(Win32PlatformTest, TitlesAreUtf8BothWays) {
+    const std::string title = "Vexlo \u00b7 score 10 \u2192 \u0418\u0433\u0440\u0430";
+    const WindowHandle w = Make(title, {40, 40}, {200, 120}, 3);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Desktop().WindowTitle(w), title);
+    EXPECT_EQ(Desktop().FindWindow(kTestWindowClass, title), w);
+    EXPECT_EQ(Desktop().FindWindow("", "Vexlo \xff broken"), 0u) << "text that is not UTF-8 names no window";
+}
+
 TEST_F(Win32PlatformTest, OuterRectangleHoldsTheClientAreaAndMovesWithIt) {
     const WindowHandle w = Make("Wenzo rect", {100, 90}, {160, 100}, 3);
     ASSERT_NE(w, 0u);

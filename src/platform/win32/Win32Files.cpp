@@ -5,17 +5,9 @@
 #include <string>
 
 #include "platform/Files.h"
+#include "platform/win32/Win32Text.h"
 
 namespace {
-
-std::wstring Widen(const std::string& s) {
-    if (s.empty()) return {};
-    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    if (n <= 0) return {};
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()), out.data(), n);
-    return out;
-}
 
 struct FileHandle {
     HANDLE h = INVALID_HANDLE_VALUE;
@@ -50,15 +42,6 @@ std::wstring FinalPath(const std::wstring& path) {
     const DWORD n = GetFinalPathNameByHandleW(file.h, buffer, MAX_PATH * 4, FILE_NAME_NORMALIZED);
     if (n == 0 || n >= MAX_PATH * 4) return path;
     return std::wstring(buffer, n);
-}
-
-std::string Narrow(const std::wstring& s) {
-    if (s.empty()) return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return {};
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr, nullptr);
-    return out;
 }
 
 bool IsSharingError(DWORD error) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/win32/Win32Text.h"
+
 namespace {
 
 HWND ToHwnd(WindowHandle w) {
@@ -100,12 +102,14 @@ std::vector<WindowHandle> Win32Platform::ChildWindows(WindowHandle parent) {
 
 std::string Win32Platform::WindowTitle(WindowHandle w) {
     if (w == 0) return {};
-    const int length = GetWindowTextLengthA(ToHwnd(w));
+    // The wide call: the narrow one loses every character outside the system's code page, and
+    // titles elsewhere are UTF-8.
+    const int length = GetWindowTextLengthW(ToHwnd(w));
     if (length <= 0) return {};
-    std::string title(static_cast<size_t>(length) + 1, '\0');
-    const int got = GetWindowTextA(ToHwnd(w), title.data(), length + 1);
+    std::wstring title(static_cast<size_t>(length) + 1, L'\0');
+    const int got = GetWindowTextW(ToHwnd(w), title.data(), length + 1);
     title.resize(static_cast<size_t>(std::max(got, 0)));
-    return title;
+    return Narrow(title);
 }
 
 std::string Win32Platform::WindowClass(WindowHandle w) {
@@ -164,9 +168,10 @@ bool Win32Platform::SetForegroundWindow(WindowHandle w) {
 }
 
 WindowHandle Win32Platform::FindWindow(std::string_view className, std::string_view title) {
-    const std::string cls(className);
-    const std::string text(title);
-    return ToHandle(FindWindowA(cls.empty() ? nullptr : cls.c_str(), text.empty() ? nullptr : text.c_str()));
+    const std::wstring cls = Widen(className);
+    const std::wstring text = Widen(title);
+    if ((cls.empty() && !className.empty()) || (text.empty() && !title.empty())) return 0;  // not UTF-8
+    return ToHandle(FindWindowW(cls.empty() ? nullptr : cls.c_str(), text.empty() ? nullptr : text.c_str()));
 }
 
 ShellKind Win32Platform::ShellWindowKind(WindowHandle w) {

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <memory>
 
+#include "platform/win32/Win32Text.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -17,15 +19,6 @@ struct HandleCloser {
     void operator()(void* h) const { WinHttpCloseHandle(h); }
 };
 using Handle = std::unique_ptr<void, HandleCloser>;
-
-std::wstring Widen(const std::string& s) {
-    if (s.empty()) return {};
-    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    if (n <= 0) return {};
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()), out.data(), n);
-    return out;
-}
 
 bool IsWebScheme(INTERNET_SCHEME scheme) {
     return scheme == INTERNET_SCHEME_HTTP || scheme == INTERNET_SCHEME_HTTPS;
