@@ -66,8 +66,9 @@ represses=0
 read_title() {
   local title
   title=$(title_now)
-  if [[ "$title" =~ rounds\ ([0-9]+)\ ·\ shots\ ([0-9]+) ]]; then
-    local r=${BASH_REMATCH[1]} s=${BASH_REMATCH[2]}
+  # Other fields (the last round's score) may stand between the two.
+  if [[ "$title" =~ rounds\ ([0-9]+)\ ·(.*\ ·)?\ shots\ ([0-9]+) ]]; then
+    local r=${BASH_REMATCH[1]} s=${BASH_REMATCH[3]}
     if ((s < shots_seen)); then
       shots_base=$((shots_base + shots_seen)); rounds_base=$((rounds_base + rounds_seen))
     fi
