@@ -8,7 +8,8 @@
 namespace {
 
 constexpr int kAppUnits = 60;
-// Device pixels of 57 to 59 app units: 105.3 % down to 101.7 %, where the fit was shown exact.
+// Device pixels of 57 to 59 app units: 105.3 % down to 101.7 %. At 57 (Firefox at 150 % and 70 %)
+// reading through the fit gives the practice game's frames exactly; above 105.3 % it is not tried.
 constexpr int kMostAppUnits = 59;
 constexpr int kFewestAppUnits = 57;
 // Pixels the first block keeps off where the frame may end, for the marker's centre is a pixel or

@@ -23,11 +23,13 @@ constexpr Point kPageHeader{300, 130};
 constexpr int kVkNumpadSubtract = 0x6D;
 
 // The browser drawing the page at a desktop scale (or the page zoomed by the user) before Wenzo
-// starts; Wenzo must bring the game to 1:1 by itself and then play it.
+// starts; Wenzo must bring the game to 1:1 by itself (or, where no zoom step does, to a step just
+// above it that it reads through the lattice of doubled rows and columns) and then play it.
 struct ScaleCase {
     const char* name;
     BrowserSetup setup;
-    int zoomOutSteps;  // Ctrl+minus presses the user gave the page before Wenzo starts
+    int zoomOutSteps;      // Ctrl+minus presses the user gave the page before Wenzo starts
+    int shownPercent = 0;  // the scale the status line names, when not the setup's
 };
 
 std::string Joined(const std::vector<std::string>& texts) {
@@ -89,9 +91,11 @@ TEST_P(ScaledGame, WenzoBringsTheGameToOneToOneAndPlaysAWholeRound) {
     std::cerr << c.name << ": " << seconds.count() << " s\n";
 }
 
-// A desktop scale no zoom step of the browser cancels: Firefox's steps (90, 80, 70, 60, 50 %)
-// show a game drawn at 150 % at 105.3 % or 89.6 %, never at 1:1. Wenzo tries them, says so, gives
-// the page its zoom back and reads nothing, even with AutoPlay on.
+// A desktop scale no zoom step of the browser cancels and no lattice reads: Firefox's steps (90,
+// 80, 70, 60, 50 %) show a game drawn at 155 % (a device pixel of 39 app units) at 107.1 % or
+// 92.3 %, never at 1:1, and 107.1 % (56 app units) is beyond the scales read through a lattice.
+// Wenzo tries the steps and the fit, says so, gives the page its zoom back and reads nothing,
+// even with AutoPlay on.
 class UnfixableScale : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(UnfixableScale, WenzoSaysNoZoomFitsAndNeverClaimsToPlay) {
@@ -106,7 +110,8 @@ TEST_P(UnfixableScale, WenzoSaysNoZoomFitsAndNeverClaimsToPlay) {
     WenzoSettings settings;
     settings.alwaysHint = false;
     ASSERT_TRUE(wenzo.Start(settings, {}, kWenzoPlace, &error)) << error;
-    const std::string percent = std::to_string(static_cast<int>(c.setup.scale * 100 + 0.5));
+    const std::string percent =
+        std::to_string(c.shownPercent > 0 ? c.shownPercent : static_cast<int>(c.setup.scale * 100 + 0.5));
     const bool told = wenzo.WaitForStatus("Game " + percent + " %: can't fix", 60s);
     desktop.Save(desktop.Screenshot(), "told");
     ASSERT_TRUE(told) << "status texts: " << Joined(wenzo.StatusTexts()) << "; Wenzo's log: " << wenzo.LogPath();
@@ -154,14 +159,16 @@ INSTANTIATE_TEST_SUITE_P(Chromium, ScaledGame,
                          });
 INSTANTIATE_TEST_SUITE_P(Firefox, ScaledGame,
                          ::testing::Values(ScaleCase{"firefox-100", Firefox(1.0), 0},
-                                           ScaleCase{"firefox-125", Firefox(1.25), 0}),
+                                           ScaleCase{"firefox-125", Firefox(1.25), 0},
+                                           ScaleCase{"firefox-150", Firefox(1.5), 0}),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
 
-INSTANTIATE_TEST_SUITE_P(Firefox, UnfixableScale, ::testing::Values(ScaleCase{"firefox-150", Firefox(1.5), 0}),
+INSTANTIATE_TEST_SUITE_P(Firefox, UnfixableScale,
+                         ::testing::Values(ScaleCase{"firefox-155", Firefox(1.55), 0, 150}),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), '-', '_');
