@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,10 +18,15 @@
 inline void StopAutoPlayAndCompareCounters(WenzoUnderTest& wenzo, const std::function<bool()>& observe,
                                            const int& gameRounds, const std::map<int, int>& roundScores) {
     using namespace std::chrono_literals;
+    const auto stopped = [&] { return wenzo.CurrentAutoPlayFace() == WenzoUnderTest::AutoPlayFace::AutoPlay; };
     wenzo.Click(WenzoUnderTest::Button::AutoPlay);
-    EXPECT_TRUE(WenzoUnderTest::WaitUntil(
-        [&] { return wenzo.CurrentAutoPlayFace() == WenzoUnderTest::AutoPlayFace::AutoPlay; }, 10s))
-        << "auto-play did not stop";
+    if (!WenzoUnderTest::WaitUntil(stopped, 5s) && wenzo.CurrentAutoPlayFace() == WenzoUnderTest::AutoPlayFace::Stop) {
+        // A shot of Wenzo's own can carry the pointer off the button between the test's move and its
+        // press, as it would a hurried user's click; the user clicks again.
+        std::cerr << "the click on Stop did not arrive; clicking again\n";
+        wenzo.Click(WenzoUnderTest::Button::AutoPlay);
+    }
+    EXPECT_TRUE(WenzoUnderTest::WaitUntil(stopped, 10s)) << "auto-play did not stop";
     // A shot already flying may still end a round; Wenzo's monitoring counts it within a tick or two.
     std::vector<StatsLine> stats;
     WenzoUnderTest::WaitUntil(
